@@ -289,6 +289,7 @@ private:
         switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE: inject_close(window); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: inject_focus(window); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: inject_focus_lost(); break;
         case SDL_WINDOWEVENT_EXPOSED: inject_expose(window); break;
         case SDL_WINDOWEVENT_MOVED:
             // Where the user put it: dialogs open relative to the real place.

@@ -50,6 +50,8 @@ Window client_target(Window window, int& x, int& y) {
 }
 
 void post_key(int virtual_key, bool down) {
+    // A key already released when the focus left: the host's own late release is no second one.
+    if (!down && !is_key_down(virtual_key)) return;
     bool repeat = down && is_key_down(virtual_key);
     detail::set_key_state(virtual_key, down);
     Window target = focus_window();
@@ -174,6 +176,11 @@ void inject_focus(Window window) {
     // The host already gave the native window the focus: asking for it again
     // would answer every focus change with another.
     if (parent_of(window) == Window::NONE) detail::set_focus(window, false);
+}
+
+void inject_focus_lost() {
+    for (int key = 0; key <= 255; ++key)
+        if (is_key_down(key)) post_key(key, false);
 }
 
 void inject_expose(Window window) { detail::mark_changed(window); }

@@ -37,6 +37,9 @@ void inject_host_frame(Window window, int left, int top, int right, int bottom);
 void inject_menu_choice(Window window, unsigned identifier);
 void inject_open_menu(Window window);
 void inject_focus(Window window);
+// The host gave the keyboard to another program: every key still down is
+// released now, as its own release would never come.
+void inject_focus_lost();
 // The native window needs its pixels again (exposure).
 void inject_expose(Window window);
 

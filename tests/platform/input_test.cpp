@@ -171,6 +171,24 @@ TEST(Keys, WithoutAFocusWindowAreDroppedButStillTracked) {
     inject_key_press(100000);
 }
 
+TEST(Keys, HeldWhenTheFocusLeavesAreReleasedThenAndOnlyThen) {
+    Window window = start();
+    inject_focus(window);
+    inject_key_down(KEY_CONTROL);
+    inject_key_down('W');
+    inject_key_press('E');
+    queued();
+    inject_focus_lost();
+    std::vector<std::pair<unsigned, std::uintptr_t>> seen;
+    for (const Message& m : queued()) seen.emplace_back(m.message, m.word);
+    std::vector<std::pair<unsigned, std::uintptr_t>> expected{{MSG_KEY_UP, KEY_CONTROL}, {MSG_KEY_UP, 'W'}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(is_key_down(KEY_CONTROL) || is_key_down('W'));
+    // The host's own release, late, is not a second one.
+    inject_key_up('W');
+    EXPECT_TRUE(queued().empty());
+}
+
 TEST(Text, TypesEachCharacterWithShiftWhereNeeded) {
     start();
     inject_text("Hi, {World}!\n\t~\"x\"");
