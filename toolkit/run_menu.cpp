@@ -1,5 +1,6 @@
 // The graphics window's procedure: the "&Run" menu, clicks, characters,
 // ticks and the Ctrl commands.
+#include "platform/base/keyboard.h"
 #include "platform/core/message_queue.h"
 #include "platform/core/timer.h"
 #include "platform/core/window.h"
@@ -44,6 +45,14 @@ void build_menu(platform::Window window) {
     platform::append_menu(bar, platform::MENU_POPUP, static_cast<unsigned>(state.run_menu), "&Run");
     platform::set_menu(window, bar);
     platform::draw_menu_bar(window);
+}
+
+// The letter of a key-down, in upper case, or 0 for any other key. The
+// function keys' codes lie among the lower-case letters' and are no letters.
+int command_letter(int key) {
+    if (key >= platform::KEY_F1 && key <= platform::KEY_F12) return 0;
+    if (key >= 'a' && key <= 'z') return key - ('a' - 'A');
+    return key >= 'A' && key <= 'Z' ? key : 0;
 }
 
 void set_check(unsigned identifier, bool on) { platform::check_menu_item(state.run_menu, identifier, on); }
@@ -158,12 +167,11 @@ std::intptr_t graphics_window_proc(platform::Window window, unsigned message, st
             deliver_key(KAVRO_KEY_PRESS, word, position);
             return 0;
         }
-        if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
         if (!state.ctrl_down) {
             deliver_key(KAVRO_KEY_PRESS, word, position);
             return 0;
         }
-        switch (key) {
+        switch (command_letter(key)) {
         case 'A': run_command(CMD_ANIMATE); break;
         case 'H': run_command(CMD_HALT); break;
         case 'F': run_command(CMD_ADVANCE_FRAME); break;

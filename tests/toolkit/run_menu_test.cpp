@@ -99,6 +99,20 @@ TEST_F(Commands, CtrlLettersActWhateverTheCaseOfTheReportedKey) {
     EXPECT_EQ(state.running, 0) << "a letter without Ctrl is no command";
 }
 
+TEST_F(Commands, CtrlWithAFunctionKeyRunsNoCommand) {
+    // F1 to F3 share their codes with the lower-case p, q and r.
+    state.running = 1;
+    for (int key = platform::KEY_F1; key <= platform::KEY_F12; ++key) ctrl(key);
+    EXPECT_EQ(state.playing | state.recording | state.play_one | state.single_step, 0);
+    EXPECT_EQ(state.running, 1);
+    platform::Message message;
+    bool quit_posted = false;
+    // Posted messages come first; timers and paints after them may repeat.
+    while (platform::has_pending_messages() && platform::peek_message(message, false))
+        quit_posted |= message.message == platform::MSG_QUIT;
+    EXPECT_FALSE(quit_posted) << "Ctrl+F2 posted a quit";
+}
+
 TEST_F(Commands, AnimationCommandsMoveOnlyTheirFlags) {
     state.single_step = 1;
     ctrl('A');
