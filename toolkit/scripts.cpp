@@ -63,6 +63,31 @@ int not_an_event() {
     return 0;
 }
 
+bool is_classic_event_kind(int kind) { return kind == KAVRO_MOUSE || kind == KAVRO_KBD || kind == KAVRO_PERIODIC; }
+
+// Like every other source of events, a line writes the kind and its own
+// fields only: a click taken in the same pass keeps its position under a key.
+void write_own_fields(const ScriptEvent& event) {
+    PendingEvent& pending = state.pending;
+    pending.kind = event.kind;
+    switch (event.kind) {
+    case KAVRO_MOUSE:
+    case KAVRO_MOTION:
+        pending.x = event.x;
+        pending.y = event.y;
+        break;
+    case KAVRO_KBD: pending.key = event.key; break;
+    case KAVRO_PERIODIC: state.periodic_count = event.count - 1; break;
+    case KAVRO_KEY_PRESS:
+    case KAVRO_KEY_RELEASE: pending.x = event.x; break;
+    default:
+        pending.x = event.x;
+        pending.y = event.y;
+        pending.key = event.key;
+        break;
+    }
+}
+
 bool read_line(char (&line)[LINE_BUFFER_SIZE]) {
     if (!std::fgets(line, sizeof line, state.script_file)) return false;
     ++state.script_counts.lines;
@@ -98,18 +123,22 @@ int read_script_event() {
     if (!got) return 0;
     ScriptEvent event;
     if (!parse_script_line(line, event)) return not_an_event();
-    state.pending = PendingEvent{event.kind, event.x, event.y, event.key};
-    if (event.kind == KAVRO_PERIODIC) state.periodic_count = event.count - 1;
+    // A program that asked for no other events knows only the classic three
+    // letters: any other ends its playback, as it always did.
+    if (!is_classic_event_kind(event.kind) && state.wanted_events == 0) return not_an_event();
+    write_own_fields(event);
     return 1;
 }
 
 }  // namespace
 
 int script_read_event() {
+    PendingEvent before = state.pending;
     int found = read_script_event();
-    // Lines of kinds the program did not ask for are passed over, leaving nothing behind.
+    // Lines of kinds the program did not ask for (it asked for others) are
+    // passed over, leaving nothing behind.
     while (found && !wanted_event_kind(state.pending.kind)) {
-        state.pending = PendingEvent{NO_EVENT, 0, 0, 0};
+        state.pending = before;
         found = read_script_event();
     }
     if (found) ++state.script_counts.events;

@@ -233,6 +233,18 @@ TEST_F(Scripts, MalformedLinesStopPlaybackInsteadOfReplayingGarbage) {
     }
 }
 
+TEST_F(Scripts, ALineWritesOnlyTheKindAndItsOwnFields) {
+    write_script("KAVRO_KBD(113);\nKAVRO_MOUSE(5, 6);\nKAVRO_PERIODIC(1);\n");
+    kavro::run_command(kavro::CMD_PLAYBACK);
+    // A message already queued is taken in the same pass as the line, before it.
+    platform::post_message(state.graphics_window, platform::MSG_LEFT_BUTTON_DOWN, 0,
+                           platform::make_position(state.centre_x + 3, state.centre_y - 4));
+    EXPECT_EQ(next(), (Event{KAVRO_KBD, 3, 4, 'q'}));
+    platform::post_message(state.graphics_window, platform::MSG_CHARACTER, 'z', 0);
+    EXPECT_EQ(next(), (Event{KAVRO_MOUSE, 5, 6, 'z'}));
+    EXPECT_EQ(next(), (Event{KAVRO_PERIODIC, 0, 0, 0}));
+}
+
 TEST_F(Scripts, LongNumberRunsAreCutToTheirFieldWithoutOverrun) {
     std::string digits(600, '7');
     write_script("KAVRO_MOUSE(123456789012345, -99999999999999999);\nKAVRO_KBD(" + digits + ");\n");
@@ -417,13 +429,33 @@ TEST_F(MoreInput, NewEventsRecordAsNewFormsAndPlayBackAsTheSameEvents) {
         return events;
     };
     EXPECT_EQ(replay(), live);
-    // A program that did not ask sees only the classic lines of the same file.
+    // For a program that asks for none of them a new line is an unknown one:
+    // playback ends there, with no message.
     KAVRO_want_events(0);
-    EXPECT_EQ(replay(), (std::vector<Event>{{KAVRO_KBD, 0, 0, 'a'}}));
+    std::size_t messages_before = messages().size();
+    EXPECT_EQ(replay(), (std::vector<Event>{}));
+    EXPECT_EQ(state.script_counts.stopped_at_line, 1);
+    EXPECT_EQ(messages().size(), messages_before);
+    // One that asks for other kinds passes over the lines it did not ask for.
+    KAVRO_want_events(KAVRO_WANT_MOTION);
+    EXPECT_EQ(replay(), (std::vector<Event>{{KAVRO_KBD, 0, 0, 'a'}, {KAVRO_MOTION, 2, 3, 0}}));
     // A malformed new line ends playback as any other does.
     KAVRO_want_events(KAVRO_WANT_ALL);
     write_script("KAVRO_DOWN(65);\nKAVRO_BUTTON(1, 2, 9, 1);\nKAVRO_UP(65);\n");
     EXPECT_EQ(replay(), (std::vector<Event>{{KAVRO_KEY_PRESS, 'A', 0, 0}}));
+}
+
+TEST_F(MoreInput, KeysHeldWhenTheFocusLeavesAreReleasedAsRecordedEvents) {
+    KAVRO_want_events(KAVRO_WANT_KEYS);
+    kavro::run_command(kavro::CMD_RECORD);
+    soon([] { platform::inject_key_down(KAVRO_KEY_LEFT); });
+    EXPECT_EQ(next(), (Event{KAVRO_KEY_PRESS, KAVRO_KEY_LEFT, 0, 0}));
+    EXPECT_EQ(KAVRO_key_held(KAVRO_KEY_LEFT), 1);
+    soon([] { platform::inject_focus_lost(); });
+    EXPECT_EQ(next(), (Event{KAVRO_KEY_RELEASE, KAVRO_KEY_LEFT, 0, 0}));
+    EXPECT_EQ(KAVRO_key_held(KAVRO_KEY_LEFT), 0);
+    kavro::run_command(kavro::CMD_RECORD);
+    EXPECT_EQ(script_text(), "KAVRO_DOWN(37);\nKAVRO_UP(37);\n");
 }
 
 TEST_F(MoreInput, TheTickIntervalIsBoundedAndTakesEffectAtOnce) {
