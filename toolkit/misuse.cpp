@@ -1,10 +1,11 @@
 // The one-line messages for calls used wrongly, each said once per call.
 #include "toolkit/misuse.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/base/clock.h"
+#include "toolkit/unwaited_program.h"
 
 namespace kavro {
 namespace {
@@ -18,6 +19,11 @@ constexpr const char* NEVER_CALLED =
     "waits in KAVRO_await_event; call it in the program's loop";
 
 }  // namespace
+
+std::int64_t steady_clock_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void report_misuse(const char* call, const char* advice) {
     MisuseLog& log = state.misuse;
@@ -42,8 +48,9 @@ bool opened_for(const char* call) {
 bool check_before_first_wait(const char* call) {
     if (!opened_for(call)) return false;
     state.drew_before_waiting = true;
-    if (platform::monotonic_ms() - state.opened_at_ms >= UNSHOWN_GRACE_MS)
-        report_misuse("KAVRO_await_event", NEVER_CALLED);
+    std::int64_t since_open = state.real_clock_ms() - state.opened_at_ms;
+    if (since_open >= UNSHOWN_GRACE_MS) report_misuse("KAVRO_await_event", NEVER_CALLED);
+    serve_unwaited_program(since_open);
     return true;
 }
 

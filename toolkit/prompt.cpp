@@ -69,14 +69,14 @@ std::intptr_t gets_dialog_proc(Window dialog, unsigned message, std::uintptr_t w
     }
 }
 
-}  // namespace kavro
+namespace {
 
-extern "C" int KAVRO_gets_n(const char* prompt, char* result, size_t size) {
-    using namespace kavro;
+// Both calls, with the name of the one the program made for its misuse line.
+int ask(const char* call, const char* prompt, char* result, std::size_t size) {
     // Asking before KAVRO_open is fine: the dialog then has no owner.
     if (!install_program_backend()) return 0;
     if (!result || size == 0) {
-        report_misuse("KAVRO_gets", "was given no room for the answer; pass a buffer and its size");
+        report_misuse(call, "was given no room for the answer; pass a buffer and its size");
         return 0;
     }
     // The answer never needs more than the dialog's own limit.
@@ -96,6 +96,13 @@ extern "C" int KAVRO_gets_n(const char* prompt, char* result, size_t size) {
     return 1;
 }
 
+}  // namespace
+}  // namespace kavro
+
+extern "C" int KAVRO_gets_n(const char* prompt, char* result, size_t size) {
+    return kavro::ask("KAVRO_gets_n", prompt, result, size);
+}
+
 extern "C" int KAVRO_gets(const char* prompt, char* result) {
-    return KAVRO_gets_n(prompt, result, kavro::GETS_RESULT_SIZE);
+    return kavro::ask("KAVRO_gets", prompt, result, kavro::GETS_RESULT_SIZE);
 }

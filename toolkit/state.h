@@ -92,6 +92,9 @@ struct DrawingTools {
     platform::DrawingObject fonts[MAX_POINT_SIZE + 1] = {};
 };
 
+// Milliseconds of the real clock, from any fixed start.
+std::int64_t steady_clock_ms();
+
 struct ToolkitState {
     platform::Window graphics_window = platform::Window::NONE;
     platform::Window text_window = platform::Window::NONE;
@@ -127,11 +130,15 @@ struct ToolkitState {
     ScriptCounts script_counts;
     // For the misuse lines: whether KAVRO_open has run (its windows may be
     // gone since), the program has waited for an event yet and drew before it
-    // did, and when KAVRO_open ran.
+    // did, when KAVRO_open ran and when a program that never waits was last
+    // shown. A person's time, on the real clock: under the headless backend
+    // the virtual one stands still while a program never waits.
     bool opened = false;
     bool awaited = false;
     bool drew_before_waiting = false;
+    std::int64_t (*real_clock_ms)() = steady_clock_ms;
     std::int64_t opened_at_ms = 0;
+    std::int64_t served_at_ms = -1;
     MisuseLog misuse;
 };
 

@@ -123,7 +123,7 @@ int KAVRO_open(KAVRO_instance instance, KAVRO_instance previous_instance, const 
     platform::show_window(state.graphics_window, show_mode);
     platform::set_timer(state.graphics_window, TICK_TIMER_ID, state.tick_interval_ms);
     state.opened = true;
-    state.opened_at_ms = platform::monotonic_ms();
+    state.opened_at_ms = state.real_clock_ms();
     return 1;
 }
 

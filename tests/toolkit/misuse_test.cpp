@@ -14,6 +14,22 @@ namespace {
 
 using Misuse = test_support::ToolkitTest;
 
+// The real clock as the toolkit reads it, moved by hand.
+std::int64_t real_now = 0;
+std::int64_t read_real_now() { return real_now; }
+
+class NeverWaiting : public test_support::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        real_now = 0;
+        state.real_clock_ms = read_real_now;
+        open_toolkit();
+        KAVRO_logging(0);
+        KAVRO_clear();
+    }
+};
+
 int lines(const std::string& text) {
     int count = 0;
     for (char c : text) count += c == '\n';
@@ -57,20 +73,74 @@ TEST_F(Misuse, SecondOpenAndHiddenShowModeAreSaidAndTheFirstWindowsStay) {
     EXPECT_NE(said.find("KAVRO_open was called again"), std::string::npos);
 }
 
-TEST_F(Misuse, DrawingWithoutEverWaitingIsSaidOnceAfterAGraceAndAtClose) {
-    open_toolkit();
-    KAVRO_logging(0);
+TEST_F(NeverWaiting, IsSaidOnceAfterAGraceOnTheRealClockAndAtClose) {
     CaptureStderr();
     EXPECT_EQ(KAVRO_circle(KAVRO_RED, 0, 0, 5), 1);
-    std::string early = GetCapturedStderr();
-    EXPECT_EQ(early, "") << "start-up drawing is fine";
     headless->advance_clock(5000);
+    EXPECT_EQ(KAVRO_circle(KAVRO_RED, 0, 0, 5), 1);
+    std::string early = GetCapturedStderr();
+    EXPECT_EQ(early, "") << "start-up drawing is fine, however far the virtual clock moves";
+    real_now = 5000;
     CaptureStderr();
     for (int i = 0; i < 100; ++i) KAVRO_line(KAVRO_RED, 0, 0, i, i, 1);
     KAVRO_close();
     std::string said = GetCapturedStderr();
-    EXPECT_EQ(lines(said), 1) << said;
+    EXPECT_EQ(lines(said), 2) << said;
     EXPECT_NE(said.find("KAVRO_await_event was never called"), std::string::npos);
+    EXPECT_NE(said.find("KAVRO_await_event has not been called for a second"), std::string::npos);
+}
+
+TEST_F(NeverWaiting, AfterASecondTheDrawingCallsShowTheCanvasAtMostEvery100Ms) {
+    real_now = 999;
+    int before = headless->present_count();
+    KAVRO_circle(KAVRO_RED, 0, 0, 40);
+    EXPECT_EQ(headless->present_count(), before) << "not yet a second";
+    CaptureStderr();
+    real_now = 1000;
+    KAVRO_circle(KAVRO_BLUE, 0, 0, 20);
+    int shown = headless->present_count();
+    EXPECT_GT(shown, before);
+    real_now = 1099;
+    for (int i = 0; i < 50; ++i) KAVRO_pixel(KAVRO_BLACK, i, 0);
+    EXPECT_EQ(headless->present_count(), shown) << "again within 100 ms";
+    real_now = 1100;
+    KAVRO_pixel(KAVRO_BLACK, 0, 1);
+    EXPECT_GT(headless->present_count(), shown);
+    EXPECT_EQ(lines(GetCapturedStderr()), 1);
+}
+
+TEST_F(NeverWaiting, InputTakenMeanwhileIsLeftInOrderForTheFirstWait) {
+    real_now = 2000;
+    platform::inject_text("ab");
+    platform::inject_click(state.graphics_window, state.centre_x + 3, state.centre_y - 4);
+    CaptureStderr();
+    KAVRO_circle(KAVRO_RED, 0, 0, 5);
+    GetCapturedStderr();
+    EXPECT_EQ(await_event().kind, KAVRO_KBD);
+    test_support::AwaitedEvent second = await_event();
+    EXPECT_EQ(second.kind, KAVRO_KBD);
+    EXPECT_EQ(second.key, 'b');
+    test_support::AwaitedEvent click = await_event();
+    EXPECT_EQ(click.kind, KAVRO_MOUSE);
+    EXPECT_EQ(click.x, 3);
+    EXPECT_EQ(click.y, 4);
+}
+
+TEST_F(NeverWaiting, TheCloseBoxOrCtrlQEndsTheProgram) {
+    real_now = 1500;
+    EXPECT_EXIT(
+        {
+            platform::inject_close(state.graphics_window);
+            for (;;) KAVRO_circle(KAVRO_RED, 0, 0, 5);
+        },
+        testing::ExitedWithCode(0), "the program was asked to quit: it ends here");
+    EXPECT_EXIT(
+        {
+            platform::inject_key_down(platform::KEY_CONTROL);
+            platform::inject_key_down('Q');
+            for (;;) KAVRO_circle(KAVRO_RED, 0, 0, 5);
+        },
+        testing::ExitedWithCode(0), "it ends here");
 }
 
 TEST_F(Misuse, WaitingFirstKeepsDrawingQuiet) {
@@ -96,7 +166,10 @@ TEST_F(Misuse, BoundedGetsCutsTheAnswerToTheBufferAndRefusesNoRoom) {
     EXPECT_EQ(result[6], 'z');
     CaptureStderr();
     EXPECT_EQ(KAVRO_gets_n("Name?", result, 0), 0);
-    EXPECT_NE(GetCapturedStderr().find("KAVRO_gets"), std::string::npos);
+    EXPECT_NE(GetCapturedStderr().find("kavro: KAVRO_gets_n was given no room"), std::string::npos);
+    CaptureStderr();
+    EXPECT_EQ(KAVRO_gets("Name?", nullptr), 0);
+    EXPECT_NE(GetCapturedStderr().find("kavro: KAVRO_gets was given no room"), std::string::npos);
     EXPECT_STREQ(result, "Robin");
 }
 
