@@ -21,7 +21,7 @@ foreach(pc kavro kavro-main)
   install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
 
-install(TARGETS bridge kavro-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kavro-bridge kavro-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES README.md docs/cheatsheet.md docs/demo.gif docs/pong.gif docs/duel.gif DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)

@@ -55,10 +55,11 @@ bool parse_count(const char* text, std::int64_t& value, std::int64_t most) {
 std::string default_program() {
     std::error_code failed;
     fs::path self = fs::read_symlink("/proc/self/exe", failed);
-    if (failed) return "bridge";
-    for (const fs::path& candidate : {self.parent_path() / "bridge", self.parent_path().parent_path() / "bridge"})
+    if (failed) return "kavro-bridge";
+    for (const fs::path& candidate :
+         {self.parent_path() / "kavro-bridge", self.parent_path().parent_path() / "kavro-bridge"})
         if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    return (self.parent_path() / "bridge").string();
+    return (self.parent_path() / "kavro-bridge").string();
 }
 
 struct ChildResult {

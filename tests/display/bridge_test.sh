@@ -4,7 +4,7 @@
 # menu by mouse and by keyboard, halting the sun, exposure, resizing the text
 # window, the close box and Ctrl+Q. Run by scripts/display-tests, which
 # supplies DISPLAY (a private Xvfb, with or without a window manager).
-# Usage: bridge_test.sh path/to/bridge output-directory
+# Usage: bridge_test.sh path/to/kavro-bridge output-directory
 set -euo pipefail
 
 bridge=$1

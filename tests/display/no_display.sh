@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without a usable display bridge says so in one line and exits with 1,
 # instead of crashing or running unseen on a fallback.
-# Usage: no_display.sh path/to/bridge
+# Usage: no_display.sh path/to/kavro-bridge
 set -uo pipefail
 bridge=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -3,7 +3,7 @@
 # is the scale-1 picture with every pixel doubled, and a click lands on what
 # is drawn under it. Run by scripts/display-tests; it starts a private
 # 2048 x 1536 Xvfb without a window manager, so it runs in the bare pass only.
-# Usage: scale_test.sh path/to/bridge output-directory
+# Usage: scale_test.sh path/to/kavro-bridge output-directory
 set -euo pipefail
 
 bridge=$(realpath "$1")
