@@ -35,6 +35,8 @@ if(KAVRO_DOCS_DIR)
   install(DIRECTORY ${KAVRO_DOCS_DIR}/man/man3 DESTINATION ${CMAKE_INSTALL_MANDIR}
     PATTERN "_*" EXCLUDE PATTERN "cheatsheet.md.3" EXCLUDE)
 endif()
+install(FILES docs/man/kavro-bridge.1 docs/man/kavro-replay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES docs/man/kavro.7 DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
 
 set(CPACK_PACKAGE_NAME kavro)
 set(CPACK_PACKAGE_VENDOR "The KAVRO developers")
@@ -44,7 +46,7 @@ set(CPACK_PACKAGE_DESCRIPTION "KAVRO opens a graphics window and a text window, 
 named colours and delivers clicks, typed characters and periodic ticks one
 event at a time. This package holds the library (shared and static), its
 header, CMake and pkg-config files, man pages and tutorial examples, the
-bridge cartoon and kavro-replay.")
+bridge cartoon (kavro-bridge) and kavro-replay.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -327,7 +327,7 @@ KAVRO_API int KAVRO_await_event(int* x, int* y, char* key);
 /** @} */
 
 /**
- * @defgroup kavro_input More input, asked for
+ * @defgroup kavro_input More input
  * @brief Keys pressed and released, keys held, every mouse button, the
  * pointer's movement, the wheel and a faster tick, for games.
  *
