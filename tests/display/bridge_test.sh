@@ -110,6 +110,25 @@ step "start"
 bridge_pid=$!
 graphics=$(find_window "KAVRO Graphics") || { echo "FAIL: no window titled KAVRO Graphics"; exit 1; }
 text=$(find_window "KAVRO Text") || { echo "FAIL: no window titled KAVRO Text"; exit 1; }
+# A window manager tells its decorations only after mapping, and the program
+# then resizes its window so that the whole stays 601 x 540: look once that
+# configure has happened (the pictures before it were drawn for the old size).
+frame_extents() { xprop -id "$graphics" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' '; }
+decorations_settled() {
+  local extents left right top bottom
+  extents=$(frame_extents)
+  [ -n "$extents" ] || return 1
+  IFS=, read -r left right top bottom <<<"$extents"
+  [ $(($(window_field "$graphics" "Width:") + left + right)) -eq 601 ] &&
+    [ $(($(window_field "$graphics" "Height:") + top + bottom)) -eq 540 ]
+}
+if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  for _ in $(seq 100); do
+    decorations_settled && break
+    sleep 0.1
+  done
+  decorations_settled || echo "note: the window manager's decorations did not settle at 601 x 540 in 10 s"
+fi
 native_x=$(window_field "$graphics" "Absolute upper-left X:")
 native_y=$(window_field "$graphics" "Absolute upper-left Y:")
 width=$(window_field "$graphics" "Width:")
@@ -118,7 +137,7 @@ menu_bar=20
 # A window manager's decorations lie outside the native window and it says how
 # wide they are; without one the program draws its own frame (3-pixel borders,
 # an 18-pixel title bar) inside the native window.
-extents=$(xprop -id "$graphics" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+extents=$(frame_extents)
 if [ -n "$extents" ]; then
   IFS=, read -r frame_left frame_right frame_top frame_bottom <<<"$extents"
   origin_x=$native_x
@@ -148,6 +167,12 @@ if [ -z "$extents" ]; then
 fi
 
 step "landscape"
+# The animation presents a new picture at every tick: once the sun has moved
+# since the configure, the picture shown was drawn for the settled window.
+sun_moved_from() { local column; column=$(sun_column); [ "$column" != none ] && [ "$column" != "$1" ]; }
+settled_sun=$(sun_now)
+[ "$settled_sun" = none ] || wait_until 10 sun_moved_from "$settled_sun" ||
+  fail "the sun stays at column $settled_sun: no picture is shown after the window settled"
 wait_until 20 scene_is 150 240 "$ICE_BLUE" && pass "the sky is ice blue" ||
   fail "sky pixel is $(scene_pixel 150 240), not $ICE_BLUE"
 keep_shot start
