@@ -1,7 +1,12 @@
 // Event scripts: recording the delivered events to "KAVRO.SCR" and playing
 // them back. Recording and playback share one handle; the Run menu keeps the
 // two apart so neither side reads or writes through the other's handle.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "platform/ui/menu.h"
 #include "toolkit/script_line.h"
@@ -12,8 +17,26 @@ namespace {
 
 constexpr int LINE_BUFFER_SIZE = 512;
 
-bool open_script(const char* mode, bool writing) {
-    state.script_file = std::fopen(SCRIPT_FILE_NAME, mode);
+// Only a regular file is a script: a FIFO or a device would block the
+// program in its open or its reads, deaf to the close box. Opening without
+// blocking lets the check happen before anything waits.
+std::FILE* open_regular_file(const char* path, bool writing) {
+    int flags = writing ? O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC : O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path, flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || (writing && ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, writing ? "w" : "r");
+    if (!file) ::close(fd);
+    return file;
+}
+
+bool open_script(bool writing) {
+    state.script_file = open_regular_file(SCRIPT_FILE_NAME, writing);
     state.script_file_writing = writing;
     state.script_counts = ScriptCounts{};
     return state.script_file != nullptr;
@@ -25,7 +48,7 @@ void report(const char* format) { KAVRO_printf(format, SCRIPT_FILE_NAME); }
 
 void script_write_event(int kind, int x, int y, char key) {
     if (!state.script_file) {
-        if (!open_script("w", true)) {
+        if (!open_script(true)) {
             report("Cannot open script file %s for writing\n");
             return;
         }
@@ -88,15 +111,22 @@ void write_own_fields(const ScriptEvent& event) {
     }
 }
 
+// A line saved with "\r\n" reads as it did where such files were first
+// written, whose text mode turned the pair into one newline.
 bool read_line(char (&line)[LINE_BUFFER_SIZE]) {
     if (!std::fgets(line, sizeof line, state.script_file)) return false;
     ++state.script_counts.lines;
+    std::size_t length = std::strlen(line);
+    if (length >= 2 && line[length - 2] == '\r' && line[length - 1] == '\n') {
+        line[length - 2] = '\n';
+        line[length - 1] = '\0';
+    }
     return true;
 }
 
 int read_script_event() {
     if (!state.script_file) {
-        if (!open_script("r", false)) {
+        if (!open_script(false)) {
             report("Cannot open script file %s for reading\n");
             stop_playback();
             return 0;

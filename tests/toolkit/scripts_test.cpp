@@ -1,4 +1,6 @@
 // Tests of recording and playing back event scripts.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -467,4 +469,38 @@ TEST_F(MoreInput, TheTickIntervalIsBoundedAndTakesEffectAtOnce) {
     EXPECT_EQ(next().kind, KAVRO_PERIODIC);
     EXPECT_EQ(next().kind, KAVRO_PERIODIC);
     EXPECT_EQ(headless->now() - before, 32);
+}
+
+TEST_F(Scripts, CrLfLineEndsReadAsOneNewlineAndALastLineWithoutOneIsStillDropped) {
+    write_script("KAVRO_KBD(65);\r\n\r\nKAVRO_MOUSE(-5, 6);\r\nKAVRO_PERIODIC(2);\r\nKAVRO_KBD(66);");
+    EXPECT_EQ(play_all(), (std::vector<Event>{{KAVRO_KBD, 0, 0, 65},
+                                              {KAVRO_MOUSE, -5, 6, 0},
+                                              {KAVRO_PERIODIC, 0, 0, 0},
+                                              {KAVRO_PERIODIC, 0, 0, 0}}));
+    EXPECT_EQ(last_message(), "EOF encountered in script file KAVRO.SCR\n");
+    EXPECT_EQ(state.script_counts.blank_lines, 1);
+    // A lone carriage return is no line end: the line is one of blanks.
+    kavro::close_script_file();
+    write_script("KAVRO_KBD(65);\n\rKAVRO_KBD(66);\n");
+    EXPECT_EQ(play_all(), (std::vector<Event>{{KAVRO_KBD, 0, 0, 65}}));
+}
+
+TEST_F(Scripts, AScriptThatIsNoRegularFileIsRefusedWithoutBlocking) {
+    // A FIFO nobody writes to would hold the open, and the program with it.
+    ASSERT_EQ(mkfifo("KAVRO.SCR", 0600), 0);
+    EXPECT_EQ(play_all(), (std::vector<Event>{}));
+    EXPECT_EQ(last_message(), "Cannot open script file KAVRO.SCR for reading\n");
+    EXPECT_FALSE(checked(kavro::CMD_PLAYBACK));
+    kavro::run_command(kavro::CMD_RECORD);
+    type('a');
+    next();
+    EXPECT_EQ(last_message(), "Cannot open script file KAVRO.SCR for writing\n");
+    kavro::run_command(kavro::CMD_RECORD);
+    EXPECT_TRUE(std::filesystem::is_fifo("KAVRO.SCR")) << "the FIFO is left as it was";
+    std::filesystem::remove("KAVRO.SCR");
+    std::filesystem::create_directory("KAVRO.SCR");
+    kavro::run_command(kavro::CMD_PLAY_ONE);
+    type('b');
+    EXPECT_EQ(next(), (Event{KAVRO_KBD, 0, 0, 'b'}));
+    EXPECT_EQ(last_message(), "Cannot open script file KAVRO.SCR for reading\n");
 }
