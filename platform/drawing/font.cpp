@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -324,6 +325,14 @@ std::unique_ptr<SizedFace> open_sized_face(FT_Library library, const FaceFile& f
         sized->face = nullptr;
     }
     if (!sized->face) {
+        // Text then keeps its place but shows nothing: say so once, not per string.
+        static bool said = false;
+        if (!said) {
+            said = true;
+            std::fprintf(stderr,
+                         "kavro: no font was found (not even %s): text will not show; install fonts-dejavu-core\n",
+                         file.path.c_str());
+        }
         set_fallback_metrics(*sized);
         return sized;
     }
