@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using platform::choose_display_scale;
 using platform::Size;
 
@@ -20,7 +22,7 @@ TEST(DisplayScale, FollowsTheDensityAndNeverOutgrowsTheScreen) {
 }
 
 TEST(DisplayScale, KavroScaleOverridesAndNonsenseFallsBackWithOneLine) {
-    EXPECT_EQ(choose_display_scale("2", 96, Size{1024, 768}, ROOM), 2) << "asked for, even where it does not fit";
+    EXPECT_EQ(choose_display_scale("2", 96, Size{1280, 1120}, ROOM), 2) << "asked for, on a screen of low density";
     EXPECT_EQ(choose_display_scale("1", 288, Size{3840, 2160}, ROOM), 1);
     for (const char* bad : {"0", "4", "7", "abc", "22", "-1", "2x"}) {
         testing::internal::CaptureStderr();
@@ -28,6 +30,18 @@ TEST(DisplayScale, KavroScaleOverridesAndNonsenseFallsBackWithOneLine) {
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(std::string("KAVRO_SCALE=") + bad + " is not 1, 2 or 3"), std::string::npos) << said;
     }
+}
+
+TEST(DisplayScale, AForcedScaleIsCappedToWhatTheScreenHoldsWithOneLine) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(choose_display_scale("3", 96, Size{1280, 1024}, ROOM), 1);
+    EXPECT_EQ(choose_display_scale("3", 96, Size{1920, 1200}, ROOM), 2);
+    EXPECT_EQ(choose_display_scale("2", 96, Size{1280, 1120}, ROOM), 2);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kavro: KAVRO_SCALE=3 would not fit the 1280 x 1024 screen; the scale is 1\n"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the 1920 x 1200 screen; the scale is 2"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "nothing said where the scale fits";
 }
 
 }  // namespace
