@@ -473,10 +473,10 @@ TEST_F(MoreInput, TheTickIntervalIsBoundedAndTakesEffectAtOnce) {
 
 TEST_F(Scripts, CrLfLineEndsReadAsOneNewlineAndALastLineWithoutOneIsStillDropped) {
     write_script("KAVRO_KBD(65);\r\n\r\nKAVRO_MOUSE(-5, 6);\r\nKAVRO_PERIODIC(2);\r\nKAVRO_KBD(66);");
-    EXPECT_EQ(play_all(), (std::vector<Event>{{KAVRO_KBD, 0, 0, 65},
-                                              {KAVRO_MOUSE, -5, 6, 0},
-                                              {KAVRO_PERIODIC, 0, 0, 0},
-                                              {KAVRO_PERIODIC, 0, 0, 0}}));
+    EXPECT_EQ(
+        play_all(),
+        (std::vector<Event>{
+            {KAVRO_KBD, 0, 0, 65}, {KAVRO_MOUSE, -5, 6, 0}, {KAVRO_PERIODIC, 0, 0, 0}, {KAVRO_PERIODIC, 0, 0, 0}}));
     EXPECT_EQ(last_message(), "EOF encountered in script file KAVRO.SCR\n");
     EXPECT_EQ(state.script_counts.blank_lines, 1);
     // A lone carriage return is no line end: the line is one of blanks.
