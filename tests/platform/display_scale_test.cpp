@@ -38,7 +38,8 @@ TEST(DisplayScale, AForcedScaleIsCappedToWhatTheScreenHoldsWithOneLine) {
     EXPECT_EQ(choose_display_scale("3", 96, Size{1920, 1200}, ROOM), 2);
     EXPECT_EQ(choose_display_scale("2", 96, Size{1280, 1120}, ROOM), 2);
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("kavro: KAVRO_SCALE=3 would not fit the 1280 x 1024 screen; the scale is 1\n"), std::string::npos)
+    EXPECT_NE(said.find("kavro: KAVRO_SCALE=3 would not fit the 1280 x 1024 screen; the scale is 1\n"),
+              std::string::npos)
         << said;
     EXPECT_NE(said.find("the 1920 x 1200 screen; the scale is 2"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "nothing said where the scale fits";
