@@ -33,8 +33,8 @@ int choose_display_scale(const char* requested, double dpi, Size screen, Size la
             int asked = requested[0] - '0';
             int scale = largest_fitting(asked, screen, largest);
             if (scale != asked)
-                std::fprintf(stderr, "kavro: KAVRO_SCALE=%d would not fit the %d x %d screen; the scale is %d\n",
-                             asked, screen.width, screen.height, scale);
+                std::fprintf(stderr, "kavro: KAVRO_SCALE=%d would not fit the %d x %d screen; the scale is %d\n", asked,
+                             screen.width, screen.height, scale);
             return scale;
         }
         std::fprintf(stderr, "kavro: KAVRO_SCALE=%s is not 1, 2 or 3; the scale follows the display\n", requested);
