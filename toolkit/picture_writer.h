@@ -31,7 +31,7 @@ public:
 
     struct Result {
         std::vector<std::int64_t> png_frames;  // written, in order
-        std::string failed_path;               // the first output that failed, or empty
+        std::string failed_path;               // the first output that failed and why, or empty
     };
     // Writes what is waiting and closes the GIF; idempotent.
     Result finish();

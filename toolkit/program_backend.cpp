@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backends/headless_backend.h"
 #include "platform/backends/sdl_backend.h"
@@ -23,11 +24,15 @@ namespace {
 constexpr std::int64_t HEADLESS_TIME_LIMIT_MS = 60'000;
 
 const char* picture_path = nullptr;
+bool picture_failed = false;
 
 void write_last_picture() {
     if (!picture_path || !state.opened) return;
-    if (!platform::write_png(picture_path, visible_canvas()))
-        std::fprintf(stderr, "kavro: cannot write the picture to %s\n", picture_path);
+    std::string why;
+    if (!platform::write_png(picture_path, visible_canvas(), {}, &why)) {
+        std::fprintf(stderr, "kavro: cannot write the picture to %s: %s\n", picture_path, why.c_str());
+        picture_failed = true;
+    }
     picture_path = nullptr;
 }
 
@@ -35,6 +40,12 @@ void uninstall_program_backend() {
     if (replay_active) finish_replay();
     write_last_picture();
     platform::install_backend(nullptr);
+    // A script checking the picture goes by the exit code, which must not
+    // say success when the picture it asked for is missing.
+    if (picture_failed) {
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }
 
 std::unique_ptr<platform::Backend> create_headless_program_backend() {

@@ -2,12 +2,17 @@
 // environment, pictures at the chosen turns, a report to the launcher.
 #include "toolkit/replay_driver.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "platform/backends/headless_backend.h"
@@ -37,6 +42,8 @@ struct Driver {
     bool finished = false;
     std::int64_t turns_after_playback = 0;
     std::int64_t last_captured = -1;
+    ReplayProgress* progress = nullptr;  // the launcher's, or own_progress
+    ReplayProgress own_progress;
 };
 
 std::unique_ptr<Driver> driver;
@@ -107,6 +114,24 @@ bool script_has_no_more_events() {
     return true;
 }
 
+// A child the program forks is no replay: it writes no pictures, reports
+// nothing, holds no pipe of the launcher's, and ends with the program.
+void on_fork_in_child() {
+    if (!driver) return;
+    if (driver->settings.report_fd >= 0) close(driver->settings.report_fd);
+    replay_active = false;
+    // Its writer thread did not come along, so the driver is never torn down here.
+    (void)driver.release();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+ReplayProgress* map_progress(int fd) {
+    if (fd < 0) return nullptr;
+    void* shared = mmap(nullptr, sizeof(ReplayProgress), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    return shared == MAP_FAILED ? nullptr : static_cast<ReplayProgress*>(shared);
+}
+
 void report(const ReplayOutcome& o, int fd) {
     if (fd < 0) return;
     std::FILE* out = fdopen(dup(fd), "w");
@@ -120,6 +145,20 @@ void report(const ReplayOutcome& o, int fd) {
     for (std::int64_t frame : o.png_frames) std::fprintf(out, "png %lld\n", static_cast<long long>(frame));
     std::fprintf(out, "end\n");
     std::fclose(out);
+}
+
+// Only a plain file: a FIFO would block the open, a device never end.
+std::FILE* open_script(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "r");
+    if (!file) close(fd);
+    return file;
 }
 
 }  // namespace
@@ -137,6 +176,10 @@ bool replay_settings_from_environment(ReplaySettings& settings) {
     if (parse_count(std::getenv("KAVRO_REPLAY_MAX_FRAMES"), number)) settings.max_frames = number;
     if (parse_count(std::getenv("KAVRO_REPLAY_REPORT_FD"), number) && number < 1024)
         settings.report_fd = static_cast<int>(number);
+    if (parse_count(std::getenv("KAVRO_REPLAY_PROGRESS_FD"), number) && number < 1024)
+        settings.progress_fd = static_cast<int>(number);
+    // Programs the replayed one runs do not hold the launcher's pipe open.
+    if (settings.report_fd >= 0) fcntl(settings.report_fd, F_SETFD, FD_CLOEXEC);
     std::string ignored;
     const char* frames = std::getenv("KAVRO_REPLAY_FRAMES");
     if (!frames || !settings.frames.parse(frames, ignored)) settings.frames.parse("all", ignored);
@@ -148,6 +191,10 @@ bool replay_settings_from_environment(ReplaySettings& settings) {
 void start_replay(ReplaySettings settings) {
     driver = std::make_unique<Driver>();
     driver->settings = std::move(settings);
+    driver->progress = map_progress(driver->settings.progress_fd);
+    if (!driver->progress) driver->progress = &driver->own_progress;
+    static bool fork_handler_installed = false;
+    if (!fork_handler_installed) fork_handler_installed = pthread_atfork(nullptr, nullptr, on_fork_in_child) == 0;
     if (!driver->settings.gif.empty() || !driver->settings.out_dir.empty())
         driver->pictures =
             std::make_unique<PictureWriter>(driver->settings.gif, driver->settings.out_dir, GIF_CENTISECONDS);
@@ -168,7 +215,7 @@ void replay_before_wait() {
         d.started = true;
         // Playback starts as the Run menu's entry would, on the script in place.
         close_script_file();
-        state.script_file = std::fopen(d.settings.script.c_str(), "r");
+        state.script_file = open_script(d.settings.script);
         state.script_file_writing = false;
         state.script_counts = ScriptCounts{};
         if (!state.script_file) {
@@ -187,6 +234,9 @@ void replay_before_wait() {
 void replay_after_event(int kind, bool from_script) {
     Driver& d = *driver;
     ++d.outcome.turns;
+    d.progress->turns = d.outcome.turns;
+    d.progress->event_kind = kind;
+    d.progress->script_line = from_script ? state.script_counts.lines : 0;
     if (d.playback_over) ++d.turns_after_playback;
     // The live program met one tick every interval; a replay keeps that pace,
     // so what depends on the time (the scene's random numbers) comes out alike.
@@ -215,13 +265,6 @@ ReplayOutcome finish_replay() {
             d.outcome.png_frames = std::move(written.png_frames);
             if (!written.failed_path.empty()) output_failed(written.failed_path);
         }
-        // giflib creates its file for the owner alone; a picture is for everyone to read.
-        std::error_code ignored;
-        if (!d.settings.gif.empty() && d.outcome.output_error.empty())
-            std::filesystem::permissions(d.settings.gif,
-                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                             std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-                                         ignored);
         if (d.outcome.bound.empty() && d.headless->time_limit_reached()) d.outcome.bound = "virtual-time";
         d.outcome.script_events = state.script_counts.events;
         d.outcome.blank_lines = state.script_counts.blank_lines;

@@ -30,7 +30,8 @@ struct ReplaySettings {
     std::int64_t then_run = 0;  // turns to animate after the script
     std::int64_t max_turns = DEFAULT_MAX_TURNS;
     std::int64_t max_frames = DEFAULT_MAX_FRAMES;
-    int report_fd = -1;  // the launcher reads the outcome here
+    int report_fd = -1;    // the launcher reads the outcome here
+    int progress_fd = -1;  // shared memory holding a ReplayProgress, kept up turn by turn
     // Called with every chosen frame, besides the files (tests keep them).
     std::function<void(std::int64_t frame, const platform::Bitmap& picture)> frame_observer;
 };
@@ -46,6 +47,14 @@ struct ReplayOutcome {
     std::string bound;                     // "max-turns", "max-frames", "virtual-time" or empty
     std::string output_error;              // the path that could not be written, or empty
     std::vector<std::int64_t> png_frames;  // the frames written as PNG files
+};
+
+// Where the replay is, turn by turn, in memory the launcher shares: what it
+// finds there after a crash says where the program was.
+struct ReplayProgress {
+    std::int64_t turns = 0;
+    std::int64_t event_kind = 0;   // of the last event the program was given
+    std::int64_t script_line = 0;  // the script line it came from; 0: not from the script
 };
 
 // The settings kavro-replay put in the environment; false when there are none.

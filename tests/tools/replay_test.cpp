@@ -100,11 +100,17 @@ TEST_F(Replay, ProgramsThatEndEarlyCrashOrAreNoKavroProgramGetTheirOwnExitCodes)
     Outcome early = run({TARGET, write_script("KAVRO_PERIODIC(2);\nKAVRO_KBD(113);\nKAVRO_PERIODIC(9);\n"), "--frames",
                          "0", "--out", dir_.string()});
     EXPECT_EQ(early.code, replay::EXIT_ENDED_EARLY) << early.output;
-    EXPECT_NE(early.output.find("ended by itself after 3 turns"), std::string::npos) << early.output;
+    EXPECT_NE(early.output.find("ended by itself at turn 3 (after a key, script line 2)"), std::string::npos)
+        << early.output;
 
     Outcome crash = run({TARGET, write_script("KAVRO_PERIODIC(2);\nKAVRO_KBD(99);\n"), "--gif", gif});
     EXPECT_EQ(crash.code, replay::EXIT_PROGRAM_FAILED) << crash.output;
-    EXPECT_FALSE(fs::exists(gif)) << "a GIF cut short is removed";
+    EXPECT_NE(crash.output.find("crashed (signal 6, Aborted) at turn 3 (after a key, script line 2); " + gif +
+                                " was not written"),
+              std::string::npos)
+        << crash.output;
+    EXPECT_FALSE(fs::exists(gif)) << "a GIF cut short is not put in place";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "nor its temporaries left";
 
     Outcome other = run({"/bin/true", write_script("KAVRO_PERIODIC(1);\n")});
     EXPECT_EQ(other.code, replay::EXIT_PROGRAM_FAILED);
