@@ -27,6 +27,7 @@ void PictureWriter::submit(std::int64_t frame, platform::Bitmap picture) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return waiting_.size() < MAX_WAITING; });
     waiting_.push_back(Job{frame, std::move(picture)});
+    ++unwritten_;
     changed_.notify_all();
 }
 
@@ -46,6 +47,7 @@ void PictureWriter::run() {
         changed_.notify_all();
         lock.unlock();
         if (!skip) write(job);
+        --unwritten_;
     }
 }
 
@@ -62,9 +64,10 @@ void PictureWriter::write(const Job& job) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(job.frame));
         const std::string path = (std::filesystem::path(out_dir_) / name).string();
-        if (platform::write_png(path.c_str(), job.picture, {}, &why))
+        if (platform::write_png(path.c_str(), job.picture, {}, &why)) {
             result_.png_frames.push_back(job.frame);
-        else if (failed_path.empty())
+            if (png_observer_) png_observer_(job.frame);
+        } else if (failed_path.empty())
             failed_path = path + ": " + why;
     }
     if (failed_path.empty()) return;

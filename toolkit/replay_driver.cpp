@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "platform/backends/headless_backend.h"
@@ -125,6 +126,27 @@ void on_fork_in_child() {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
+// A program that crashes mid-replay still gets the frames it had finished
+// drawing written, for a comparison up to the crash: the writer's thread is
+// given a moment before the signal takes its course.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void on_crash(int signal) {
+    if (driver && driver->pictures) {
+        const timespec moment{0, 1'000'000};
+        for (int waited = 0; waited < 2000 && !driver->pictures->idle(); ++waited) nanosleep(&moment, nullptr);
+    }
+    raise(signal);
+}
+
+void catch_crashes() {
+    struct sigaction action {};
+    action.sa_handler = on_crash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int signal : CRASH_SIGNALS) sigaction(signal, &action, nullptr);
+}
+
 ReplayProgress* map_progress(int fd) {
     if (fd < 0) return nullptr;
     void* shared = mmap(nullptr, sizeof(ReplayProgress), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -198,6 +220,14 @@ void start_replay(ReplaySettings settings) {
     if (!driver->settings.gif.empty() || !driver->settings.out_dir.empty())
         driver->pictures =
             std::make_unique<PictureWriter>(driver->settings.gif, driver->settings.out_dir, GIF_CENTISECONDS);
+    if (driver->pictures) {
+        catch_crashes();
+        ReplayProgress* progress = driver->progress;
+        driver->pictures->set_png_observer([progress](std::int64_t frame) {
+            progress->last_png_frame = frame;
+            ++progress->png_frames;
+        });
+    }
     auto owned = std::make_unique<platform::HeadlessBackend>(platform::Size{1024, 768}, driver->settings.start_time);
     driver->headless = owned.get();
     // A program waiting for input that can never come is sent a quit.

@@ -55,6 +55,10 @@ struct ReplayProgress {
     std::int64_t turns = 0;
     std::int64_t event_kind = 0;   // of the last event the program was given
     std::int64_t script_line = 0;  // the script line it came from; 0: not from the script
+    // The PNG frames finished so far, in order, and the last of them (-1: none),
+    // so frames written before a crash can still be compared.
+    std::int64_t png_frames = 0;
+    std::int64_t last_png_frame = -1;
 };
 
 // The settings kavro-replay put in the environment; false when there are none.

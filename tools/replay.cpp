@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/base/replacing_file.h"
+#include "toolkit/frame_list.h"
 #include "toolkit/kavro.h"
 #include "tools/compare.h"
 
@@ -279,6 +280,19 @@ std::string where_it_was(const kavro::ReplayProgress& progress) {
     return text + ")";
 }
 
+// The PNG frames a program that crashed had finished: the first of the chosen
+// frames, in order, as many as it counted.
+std::vector<std::int64_t> frames_written_before(const kavro::ReplayProgress& progress, const std::string& frames) {
+    std::vector<std::int64_t> written;
+    kavro::FrameList chosen;
+    std::string ignored;
+    if (!chosen.parse(frames, ignored)) return written;
+    for (std::int64_t frame = 0;
+         frame <= progress.last_png_frame && static_cast<std::int64_t>(written.size()) < progress.png_frames; ++frame)
+        if (chosen.contains(frame)) written.push_back(frame);
+    return written;
+}
+
 // Is `path` one of the files kavro-replay would write into out_dir?
 bool is_frame_in(const fs::path& path, const std::string& out_dir) {
     std::error_code failed;
@@ -490,6 +504,10 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     bool reported = read_outcome(child.report, outcome);
     bool clean_exit = WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0;
     if (!reported || !clean_exit) {
+        // What it drew before it failed still says how far it was right.
+        if (!options.compare_dir.empty() && !settings.out_dir.empty())
+            compare_frames(frames_written_before(child.progress, options.frames), settings.out_dir, options.compare_dir,
+                           out, err);
         if (!reported && clean_exit)
             err << "kavro-replay: " << program << " ended without opening KAVRO's windows (is it a KAVRO program?)"
                 << gif_note << "\n";
@@ -529,6 +547,8 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
         return EXIT_BOUND_REACHED;
     }
     if (!outcome.playback_finished) {
+        if (!options.compare_dir.empty())
+            compare_frames(outcome.png_frames, settings.out_dir, options.compare_dir, out, err);
         err << "kavro-replay: " << program << " ended by itself " << where_it_was(child.progress)
             << ", before the script was played through\n";
         return EXIT_ENDED_EARLY;

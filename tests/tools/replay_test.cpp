@@ -117,6 +117,20 @@ TEST_F(Replay, ProgramsThatEndEarlyCrashOrAreNoKavroProgramGetTheirOwnExitCodes)
     EXPECT_NE(other.output.find("is it a KAVRO program?"), std::string::npos) << other.output;
 }
 
+TEST_F(Replay, ACrashIsNamedAtItsTurnAndTheFramesBeforeItAreCompared) {
+    fs::path reference = dir_ / "reference";
+    ASSERT_EQ(
+        run({TARGET, write_script("KAVRO_PERIODIC(2);\nKAVRO_MOUSE(50, 60);\n"), "--out", reference.string()}).code, 0);
+    // The key c crashes the program at turn 4, after frames 0 to 3.
+    Outcome crash = run({TARGET, write_script("KAVRO_PERIODIC(2);\nKAVRO_MOUSE(50, 60);\nKAVRO_KBD(99);\n"), "--out",
+                         (dir_ / "new").string(), "--compare", reference.string()});
+    EXPECT_EQ(crash.code, replay::EXIT_PROGRAM_FAILED) << crash.output;
+    const std::size_t compared = crash.output.find("4 frames compared, 0 differ\n");
+    const std::size_t crashed = crash.output.find("crashed (signal 6, Aborted) at turn 4 (after a key, script line 3)");
+    EXPECT_NE(compared, std::string::npos) << crash.output;
+    EXPECT_NE(crashed, std::string::npos) << crash.output;
+}
+
 TEST_F(Replay, HostileInputIsBoundedAndSaidInOneLine) {
     std::string endless = write_script("KAVRO_PERIODIC(2147483647);\n");
     Outcome bound = run({TARGET, endless, "--max-turns", "30", "--out", dir_.string()});
