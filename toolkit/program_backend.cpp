@@ -59,8 +59,14 @@ std::unique_ptr<platform::Backend> create_headless_program_backend() {
 }  // namespace
 
 platform::Bitmap visible_canvas() {
+    // The picture after the close box is taken once the window is gone: it
+    // keeps the client area the window last had, as every picture before it.
+    static platform::Rect last_client;
     platform::Rect client;
-    platform::get_client_rect(state.graphics_window, client);
+    if (platform::get_client_rect(state.graphics_window, client) && client.width() > 0 && client.height() > 0)
+        last_client = client;
+    else
+        client = last_client;
     const platform::Bitmap* canvas = platform::bitmap_of(state.canvas_bitmap);
     if (!canvas) return platform::Bitmap();
     int width = client.width() > 0 ? std::min(client.width(), canvas->width) : canvas->width;

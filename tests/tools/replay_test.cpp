@@ -68,6 +68,9 @@ TEST_F(Replay, AnyProgramReplaysToTheChosenFramesAndAGif) {
     EXPECT_EQ(at(frame(out, 4), -180, 0), RED);
     EXPECT_EQ(at(frame(out, 5), 50, 60), RED);
     EXPECT_FALSE(fs::exists(out / "frame-000001.png"));
+    // The picture after the closing close box is the client area, as every other.
+    EXPECT_EQ(frame(out, 8).width, frame(out, 0).width);
+    EXPECT_EQ(frame(out, 8).height, frame(out, 0).height);
     EXPECT_GT(fs::file_size(dir_ / "a.gif"), 100u);
     EXPECT_FALSE(fs::exists("KAVRO.SCR")) << "nothing is written into the current directory";
 }
