@@ -162,6 +162,8 @@ void report(const ReplayOutcome& o, int fd) {
                  static_cast<long long>(o.turns), static_cast<long long>(o.frames),
                  static_cast<long long>(o.script_events), static_cast<long long>(o.blank_lines),
                  static_cast<long long>(o.stopped_at_line));
+    std::fprintf(out, "answers-given %lld\nanswered-empty %lld\n", static_cast<long long>(o.answers_given),
+                 static_cast<long long>(o.answered_empty));
     std::fprintf(out, "playback-finished %d\nbound %s\noutput-error %s\n", o.playback_finished ? 1 : 0, o.bound.c_str(),
                  o.output_error.c_str());
     for (std::int64_t frame : o.png_frames) std::fprintf(out, "png %lld\n", static_cast<long long>(frame));
@@ -207,6 +209,11 @@ bool replay_settings_from_environment(ReplaySettings& settings) {
     if (!frames || !settings.frames.parse(frames, ignored)) settings.frames.parse("all", ignored);
     if (const char* out = std::getenv("KAVRO_REPLAY_OUT")) settings.out_dir = out;
     if (const char* gif = std::getenv("KAVRO_REPLAY_GIF")) settings.gif = gif;
+    if (parse_count(std::getenv("KAVRO_REPLAY_ANSWERS"), number))
+        for (std::int64_t i = 1; i <= number && i <= MAX_ANSWERS; ++i) {
+            const char* answer = std::getenv(("KAVRO_REPLAY_ANSWER_" + std::to_string(i)).c_str());
+            settings.answers.push_back(answer ? answer : "");
+        }
     return true;
 }
 
@@ -275,6 +282,18 @@ void replay_after_event(int kind, bool from_script) {
         capture(d.outcome.turns);
         stop_at_bound("max-turns");
     }
+}
+
+bool replay_answer(std::string& answer) {
+    if (!replay_active || !driver) return false;
+    Driver& d = *driver;
+    if (d.outcome.answers_given < static_cast<std::int64_t>(d.settings.answers.size())) {
+        answer = d.settings.answers[static_cast<std::size_t>(d.outcome.answers_given++)];
+    } else {
+        answer.clear();
+        ++d.outcome.answered_empty;
+    }
+    return true;
 }
 
 void replay_before_close() {

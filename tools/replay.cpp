@@ -35,11 +35,13 @@ namespace fs = std::filesystem;
 const char* const USAGE =
     "usage: kavro-replay [PROGRAM] SCRIPT [--start-time SECONDS] [--frames LIST] [--gif FILE] [--then-run N]\n"
     "                    [--out DIR] [--compare DIR] [--max-turns N] [--max-frames N] [--max-seconds N]\n"
+    "                    [--answer TEXT]...\n"
     "Runs PROGRAM (the bridge scene when none is given) headless, plays SCRIPT from its first wait for an\n"
     "event on and writes the chosen frames (0,83,500 | 100-120 | every:K | all) as DIR/frame-NNNNNN.png.\n"
     "Each output is written beside its path and put in place only when complete; a failed or interrupted\n"
     "run leaves what was there. --max-seconds (default 30) bounds the run on the clock and the program's\n"
-    "processor time; whatever the program started ends with it.\n"
+    "processor time; whatever the program started ends with it. Each --answer answers the program's\n"
+    "prompt dialog (KAVRO_gets) in turn, as if typed and confirmed; with none left it is answered empty.\n"
     "Exit codes: 0 done, 1 frames differ from --compare, 2 bad input, or an output that cannot be written\n"
     "or would overwrite the script, the program or the reference frames, 3 the program ended before the\n"
     "script did, 4 the program crashed or failed, 5 --max-turns, --max-frames, --max-seconds or the\n"
@@ -154,6 +156,9 @@ ChildResult run_program(const std::string& program, const kavro::ReplaySettings&
         setenv("KAVRO_REPLAY_MAX_TURNS", std::to_string(options.max_turns).c_str(), 1);
         setenv("KAVRO_REPLAY_MAX_FRAMES", std::to_string(options.max_frames).c_str(), 1);
         setenv("KAVRO_REPLAY_REPORT_FD", std::to_string(pipe_ends[1]).c_str(), 1);
+        setenv("KAVRO_REPLAY_ANSWERS", std::to_string(options.answers.size()).c_str(), 1);
+        for (std::size_t i = 0; i < options.answers.size(); ++i)
+            setenv(("KAVRO_REPLAY_ANSWER_" + std::to_string(i + 1)).c_str(), options.answers[i].c_str(), 1);
         if (shared != MAP_FAILED) {
             fcntl(progress_fd, F_SETFD, 0);
             setenv("KAVRO_REPLAY_PROGRESS_FD", std::to_string(progress_fd).c_str(), 1);
@@ -233,6 +238,10 @@ bool read_outcome(const std::string& report, kavro::ReplayOutcome& outcome) {
             outcome.blank_lines = number;
         else if (key == "stopped-at-line")
             outcome.stopped_at_line = number;
+        else if (key == "answers-given")
+            outcome.answers_given = number;
+        else if (key == "answered-empty")
+            outcome.answered_empty = number;
         else if (key == "playback-finished")
             outcome.playback_finished = number != 0;
         else if (key == "bound")
@@ -404,6 +413,13 @@ bool parse_arguments(int argc, const char* const* argv, ReplayOptions& options, 
                                 : arg + " needs a whole number" + (arg == "--then-run" ? "" : " of 1 or more");
                 return false;
             }
+        } else if (arg == "--answer") {
+            if (!value(text)) return false;
+            if (static_cast<std::int64_t>(options.answers.size()) >= kavro::MAX_ANSWERS) {
+                error = "at most " + std::to_string(kavro::MAX_ANSWERS) + " --answer values";
+                return false;
+            }
+            options.answers.push_back(text);
         } else if (arg == "--out") {
             if (!value(text)) return false;
             options.out_dir = text;
@@ -541,6 +557,12 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     if (outcome.stopped_at_line > 0)
         out << "; playback stopped at line " << outcome.stopped_at_line << ", which is no event line";
     out << "\n";
+    if (outcome.answers_given + outcome.answered_empty > 0 || !options.answers.empty()) {
+        out << "dialog: " << outcome.answers_given << " of " << options.answers.size() << " answers given";
+        if (outcome.answered_empty > 0)
+            out << "; answered empty " << outcome.answered_empty << " times, with no --answer left";
+        out << "\n";
+    }
 
     if (!outcome.bound.empty()) {
         err << "kavro-replay: " << bound_text(outcome, options) << "\n";

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "toolkit/replay_driver.h"
 
@@ -35,7 +36,8 @@ struct ReplayOptions {
     std::int64_t max_turns = kavro::DEFAULT_MAX_TURNS;
     std::int64_t max_frames = kavro::DEFAULT_MAX_FRAMES;
     std::int64_t max_seconds = DEFAULT_MAX_SECONDS;
-    std::string compare_dir;  // empty: no comparison
+    std::string compare_dir;           // empty: no comparison
+    std::vector<std::string> answers;  // --answer, for the prompt dialog in order
     bool help = false;
 };
 

@@ -13,6 +13,8 @@
 
 #include "platform/drawing/png.h"
 #include "support/test_support.h"
+#include "toolkit/inspect.h"
+#include "toolkit/kavro.h"
 #include "tools/compare.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +134,28 @@ TEST_F(Replay, ACrashIsNamedAtItsTurnAndTheFramesBeforeItAreCompared) {
     const std::size_t crashed = crash.output.find("crashed (signal 6, Aborted) at turn 4 (after a key, script line 3)");
     EXPECT_NE(compared, std::string::npos) << crash.output;
     EXPECT_NE(crashed, std::string::npos) << crash.output;
+}
+
+TEST_F(Replay, TheDialogIsAnsweredFromTheCommandLineAndEmptyWhenNoAnswerIsLeft) {
+    std::string script = write_script("KAVRO_PERIODIC(1);\n");
+    auto greeting_ink = [&](const std::vector<std::string>& answers, const std::string& folder, Outcome& outcome) {
+        std::vector<std::string> args{KAVRO_GREETING, script, "--frames", "0", "--out", (dir_ / folder).string()};
+        for (const std::string& answer : answers) args.insert(args.end(), {"--answer", answer});
+        outcome = run(args);
+        return test_support::ink_of(frame(dir_ / folder, 0), kavro::color_value(KAVRO_PURPLE));
+    };
+    Outcome ada, twice, none;
+    test_support::Ink ada_ink = greeting_ink({"Ada"}, "ada", ada);
+    ASSERT_EQ(ada.code, 0) << ada.output;
+    EXPECT_NE(ada.output.find("dialog: 1 of 1 answers given\n"), std::string::npos) << ada.output;
+    // The same answer gives the same greeting; no answer greets a "stranger", wider.
+    EXPECT_EQ(greeting_ink({"Ada", "unused"}, "twice", twice), ada_ink);
+    EXPECT_NE(twice.output.find("dialog: 1 of 2 answers given\n"), std::string::npos) << twice.output;
+    test_support::Ink stranger_ink = greeting_ink({}, "none", none);
+    ASSERT_EQ(none.code, 0) << none.output;
+    EXPECT_NE(none.output.find("answered empty 1 times, with no --answer left"), std::string::npos) << none.output;
+    EXPECT_GT(ada_ink.count, 0);
+    EXPECT_GT(stranger_ink.right - stranger_ink.left, ada_ink.right - ada_ink.left + 40);
 }
 
 TEST_F(Replay, HostileInputIsBoundedAndSaidInOneLine) {
