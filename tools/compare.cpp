@@ -39,6 +39,8 @@ void write_difference(std::int64_t frame, const std::string& out_dir, const plat
                       const platform::Bitmap& expected, std::ostream& err) {
     std::string difference = (fs::path(out_dir) / frame_name(frame, "-difference")).string();
     std::string why;
+    std::error_code ignored;
+    fs::create_directories(out_dir, ignored);
     if (!platform::write_png(difference.c_str(), difference_picture(actual, expected), {}, &why))
         err << "kavro-replay: cannot write " << difference << ": " << why << "\n";
 }
@@ -65,7 +67,8 @@ platform::Bitmap difference_picture(const platform::Bitmap& actual, const platfo
 }
 
 bool compare_frames(const std::vector<std::int64_t>& frames, const std::string& out_dir,
-                    const std::string& reference_dir, std::ostream& out, std::ostream& err) {
+                    const std::string& reference_dir, const std::string& difference_dir, std::ostream& out,
+                    std::ostream& err) {
     std::int64_t differing = 0;
     std::string first;
     for (std::int64_t frame : frames) {
@@ -95,7 +98,7 @@ bool compare_frames(const std::vector<std::int64_t>& frames, const std::string& 
             err << "kavro-replay: the reference picture " << reference.string() << " is " << width << " x " << height
                 << ", the frame " << actual.width << " x " << actual.height << "\n";
             differs(std::to_string(differing_pixels(actual, platform::Bitmap())) + " pixels");
-            write_difference(frame, out_dir, actual, platform::Bitmap(), err);
+            write_difference(frame, difference_dir, actual, platform::Bitmap(), err);
             continue;
         }
         if (!readable || !platform::read_png(reference.c_str(), expected, &why)) {
@@ -106,7 +109,7 @@ bool compare_frames(const std::vector<std::int64_t>& frames, const std::string& 
         std::int64_t pixels = differing_pixels(actual, expected);
         if (pixels == 0) continue;
         differs(std::to_string(pixels) + " pixels");
-        write_difference(frame, out_dir, actual, expected, err);
+        write_difference(frame, difference_dir, actual, expected, err);
     }
     out << frames.size() << " frames compared, " << differing << " differ";
     if (!first.empty()) out << "; first: " << first;

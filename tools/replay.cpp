@@ -302,6 +302,37 @@ std::vector<std::int64_t> frames_written_before(const kavro::ReplayProgress& pro
     return written;
 }
 
+// Frames go beside the script when no --out is given: pong.scr's to pong-frames/.
+std::string default_frames_folder(const std::string& script) {
+    fs::path folder(script);
+    folder.replace_extension();
+    return folder.string() + "-frames";
+}
+
+// Frames written only to be compared, in a folder of kavro-replay's own that
+// goes when the run ends.
+class ScratchFolder {
+public:
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    bool make() {
+        std::error_code failed;
+        std::string pattern = (fs::temp_directory_path(failed) / "kavro-replay-XXXXXX").string();
+        if (failed || !mkdtemp(pattern.data())) return false;
+        path_ = pattern;
+        return true;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // Is `path` one of the files kavro-replay would write into out_dir?
 bool is_frame_in(const fs::path& path, const std::string& out_dir) {
     std::error_code failed;
@@ -458,14 +489,18 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     }
     kavro::ReplaySettings settings;
     settings.script = fs::absolute(options.script, failed).string();
-    // PNG files go to --out, or to the current directory unless only a GIF is asked for.
-    bool write_pngs = !options.out_dir.empty() || options.gif.empty() || !options.compare_dir.empty();
-    const std::string out_dir = !write_pngs ? "" : options.out_dir.empty() ? "." : options.out_dir;
+    // PNG files go to --out, or beside the script unless only a GIF is asked
+    // for; frames wanted only for --compare go to a scratch folder, and only
+    // their difference pictures beside the script.
+    const bool write_pngs = !options.out_dir.empty() || options.gif.empty() || !options.compare_dir.empty();
+    const bool scratch_frames = options.out_dir.empty() && !options.compare_dir.empty();
+    const std::string kept_dir = !options.out_dir.empty() ? options.out_dir : default_frames_folder(options.script);
+    const std::string out_dir = write_pngs && !scratch_frames ? kept_dir : "";
     if (!options.compare_dir.empty() && !fs::is_directory(options.compare_dir, failed)) {
         err << "kavro-replay: no reference folder " << options.compare_dir << "\n";
         return EXIT_BAD_INPUT;
     }
-    if (std::string conflict = output_conflict(options, program, out_dir); !conflict.empty()) {
+    if (std::string conflict = output_conflict(options, program, write_pngs ? kept_dir : ""); !conflict.empty()) {
         err << "kavro-replay: " << conflict << "; nothing was written\n";
         return EXIT_BAD_INPUT;
     }
@@ -481,14 +516,32 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
         }
         settings.gif = gif_output.temporary_path();
     }
-    if (write_pngs) {
-        fs::create_directories(out_dir, failed);
+    ScratchFolder scratch;
+    bool made_out_dir = false;
+    if (scratch_frames) {
+        if (!scratch.make()) {
+            err << "kavro-replay: cannot make a folder for the frames to compare in " << fs::temp_directory_path(failed)
+                << "\n";
+            return EXIT_BAD_INPUT;
+        }
+        settings.out_dir = scratch.path();
+    } else if (write_pngs) {
+        made_out_dir = fs::create_directories(out_dir, failed);
         if (!fs::is_directory(out_dir, failed) || access(out_dir.c_str(), W_OK) != 0) {
             err << "kavro-replay: cannot write to " << out_dir << "\n";
             return EXIT_BAD_INPUT;
         }
         settings.out_dir = fs::absolute(out_dir, failed).string();
     }
+    const std::string difference_dir = fs::absolute(kept_dir, failed).string();
+    // A folder this run made and left empty (a program that drew nothing) goes again.
+    struct EmptyFolderRemover {
+        std::string path;
+        ~EmptyFolderRemover() {
+            std::error_code ignored;
+            if (!path.empty() && fs::is_empty(path, ignored)) fs::remove(path, ignored);
+        }
+    } remove_if_empty{made_out_dir ? settings.out_dir : ""};
 
     interrupted = 0;
     ChildResult child = run_program(program, settings, options);
@@ -523,7 +576,7 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
         // What it drew before it failed still says how far it was right.
         if (!options.compare_dir.empty() && !settings.out_dir.empty())
             compare_frames(frames_written_before(child.progress, options.frames), settings.out_dir, options.compare_dir,
-                           out, err);
+                           difference_dir, out, err);
         if (!reported && clean_exit)
             err << "kavro-replay: " << program << " ended without opening KAVRO's windows (is it a KAVRO program?)"
                 << gif_note << "\n";
@@ -550,7 +603,10 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
 
     out << "turns: " << outcome.turns << ", frames written: " << outcome.frames;
     if (!options.gif.empty()) out << " (GIF " << fs::absolute(options.gif, failed).string() << ")";
-    if (write_pngs) out << ", PNG files: " << outcome.png_frames.size() << " in " << settings.out_dir;
+    if (scratch_frames)
+        out << ", PNG files: " << outcome.png_frames.size() << " to compare, not kept";
+    else if (write_pngs)
+        out << ", PNG files: " << outcome.png_frames.size() << " in " << settings.out_dir;
     out << "\n";
     out << "script: " << outcome.script_events << " events played";
     if (outcome.blank_lines > 0) out << ", " << outcome.blank_lines << " blank lines skipped";
@@ -570,14 +626,15 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     }
     if (!outcome.playback_finished) {
         if (!options.compare_dir.empty())
-            compare_frames(outcome.png_frames, settings.out_dir, options.compare_dir, out, err);
+            compare_frames(outcome.png_frames, settings.out_dir, options.compare_dir, difference_dir, out, err);
         err << "kavro-replay: " << program << " ended by itself " << where_it_was(child.progress)
             << ", before the script was played through\n";
         return EXIT_ENDED_EARLY;
     }
     if (!options.compare_dir.empty())
-        return compare_frames(outcome.png_frames, settings.out_dir, options.compare_dir, out, err) ? EXIT_DONE
-                                                                                                   : EXIT_FRAMES_DIFFER;
+        return compare_frames(outcome.png_frames, settings.out_dir, options.compare_dir, difference_dir, out, err)
+                   ? EXIT_DONE
+                   : EXIT_FRAMES_DIFFER;
     return EXIT_DONE;
 }
 

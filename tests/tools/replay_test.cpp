@@ -122,6 +122,29 @@ TEST_F(Replay, ProgramsThatEndEarlyCrashOrAreNoKavroProgramGetTheirOwnExitCodes)
     EXPECT_NE(other.output.find("is it a KAVRO program?"), std::string::npos) << other.output;
 }
 
+TEST_F(Replay, WithoutOutFramesGoBesideTheScriptAndACompareKeepsOnlyItsDifferences) {
+    std::string script = write_script("KAVRO_PERIODIC(2);\n", "ball.scr");
+    Outcome plain = run({TARGET, script, "--frames", "0,1"});
+    ASSERT_EQ(plain.code, 0) << plain.output;
+    EXPECT_TRUE(fs::exists(dir_ / "ball-frames" / "frame-000001.png"));
+    EXPECT_FALSE(fs::exists("frame-000000.png")) << "nothing loose in the current folder";
+
+    fs::rename(dir_ / "ball-frames", dir_ / "reference");
+    Outcome same = run({TARGET, script, "--frames", "0,1", "--compare", (dir_ / "reference").string()});
+    EXPECT_EQ(same.code, 0) << same.output;
+    EXPECT_NE(same.output.find("2 frames compared, 0 differ"), std::string::npos) << same.output;
+    EXPECT_FALSE(fs::exists(dir_ / "ball-frames")) << "the frames compared are not kept";
+
+    platform::Bitmap changed = frame(dir_ / "reference", 1);
+    changed.row(2)[2] = 0x123456;
+    ASSERT_TRUE(platform::write_png((dir_ / "reference" / "frame-000001.png").c_str(), changed));
+    Outcome differs = run({TARGET, script, "--frames", "0,1", "--compare", (dir_ / "reference").string()});
+    EXPECT_EQ(differs.code, replay::EXIT_FRAMES_DIFFER) << differs.output;
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir_ / "ball-frames")) kept.push_back(entry.path().filename());
+    EXPECT_EQ(kept, std::vector<std::string>{"frame-000001-difference.png"});
+}
+
 TEST_F(Replay, ACrashIsNamedAtItsTurnAndTheFramesBeforeItAreCompared) {
     fs::path reference = dir_ / "reference";
     ASSERT_EQ(
