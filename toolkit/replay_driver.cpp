@@ -45,6 +45,8 @@ struct Driver {
     std::int64_t last_captured = -1;
     ReplayProgress* progress = nullptr;  // the launcher's, or own_progress
     ReplayProgress own_progress;
+    std::FILE* log = nullptr;  // a file kavro-replay made for the text window's lines
+    bool log_unflushed = false;
 };
 
 std::unique_ptr<Driver> driver;
@@ -209,6 +211,7 @@ bool replay_settings_from_environment(ReplaySettings& settings) {
     if (!frames || !settings.frames.parse(frames, ignored)) settings.frames.parse("all", ignored);
     if (const char* out = std::getenv("KAVRO_REPLAY_OUT")) settings.out_dir = out;
     if (const char* gif = std::getenv("KAVRO_REPLAY_GIF")) settings.gif = gif;
+    if (const char* log = std::getenv("KAVRO_REPLAY_LOG")) settings.log = log;
     if (parse_count(std::getenv("KAVRO_REPLAY_ANSWERS"), number))
         for (std::int64_t i = 1; i <= number && i <= MAX_ANSWERS; ++i) {
             const char* answer = std::getenv(("KAVRO_REPLAY_ANSWER_" + std::to_string(i)).c_str());
@@ -235,6 +238,10 @@ void start_replay(ReplaySettings settings) {
             ++progress->png_frames;
         });
     }
+    if (!driver->settings.log.empty()) {
+        driver->log = std::fopen(driver->settings.log.c_str(), "w");
+        if (!driver->log) output_failed(driver->settings.log);
+    }
     auto owned = std::make_unique<platform::HeadlessBackend>(platform::Size{1024, 768}, driver->settings.start_time);
     driver->headless = owned.get();
     // A program waiting for input that can never come is sent a quit.
@@ -246,6 +253,11 @@ void start_replay(ReplaySettings settings) {
 
 void replay_before_wait() {
     Driver& d = *driver;
+    // A crash loses at most the lines of the turn it happens in.
+    if (d.log_unflushed) {
+        std::fflush(d.log);
+        d.log_unflushed = false;
+    }
     capture(d.outcome.turns);
     if (!d.outcome.bound.empty()) stop_at_bound(d.outcome.bound.c_str());
     if (!d.started) {
@@ -284,6 +296,21 @@ void replay_after_event(int kind, bool from_script) {
     }
 }
 
+void replay_text(const char* text, std::size_t length) {
+    if (!replay_active || !driver || !driver->log) return;
+    Driver& d = *driver;
+    // Each line of it, numbered; a text without a line end is a line too.
+    std::size_t start = 0;
+    while (start < length) {
+        std::size_t end = start;
+        while (end < length && text[end] != '\n') ++end;
+        std::fprintf(d.log, "frame %lld: %.*s\n", static_cast<long long>(d.outcome.turns),
+                     static_cast<int>(end - start), text + start);
+        start = end + 1;
+    }
+    d.log_unflushed = true;
+}
+
 bool replay_answer(std::string& answer) {
     if (!replay_active || !driver) return false;
     Driver& d = *driver;
@@ -318,6 +345,8 @@ ReplayOutcome finish_replay() {
         d.outcome.script_events = state.script_counts.events;
         d.outcome.blank_lines = state.script_counts.blank_lines;
         d.outcome.stopped_at_line = state.script_counts.stopped_at_line;
+        if (d.log && std::fclose(d.log) != 0) output_failed(d.settings.log);
+        d.log = nullptr;
         replay_before_close();
         report(d.outcome, d.settings.report_fd);
     }

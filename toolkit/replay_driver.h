@@ -29,6 +29,7 @@ struct ReplaySettings {
     FrameList frames;
     std::string out_dir;        // PNG frames go here; empty: none
     std::string gif;            // empty: no GIF
+    std::string log;            // the text window's lines go here; empty: nowhere
     std::int64_t then_run = 0;  // turns to animate after the script
     std::int64_t max_turns = DEFAULT_MAX_TURNS;
     std::int64_t max_frames = DEFAULT_MAX_FRAMES;
@@ -76,6 +77,9 @@ extern bool replay_active;
 // KAVRO_await_event calls these around each event while a replay runs.
 void replay_before_wait();
 void replay_after_event(int kind, bool from_script);
+// KAVRO_printf calls this with what it printed, which goes into the log
+// with the number of the frame it belongs to.
+void replay_text(const char* text, std::size_t length);
 // The prompt dialog calls this as it opens: true, with the answer to give
 // as if typed and confirmed, while a replay runs (empty once none is left).
 bool replay_answer(std::string& answer);

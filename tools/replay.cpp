@@ -35,13 +35,14 @@ namespace fs = std::filesystem;
 const char* const USAGE =
     "usage: kavro-replay [PROGRAM] SCRIPT [--start-time SECONDS] [--frames LIST] [--gif FILE] [--then-run N]\n"
     "                    [--out DIR] [--compare DIR] [--max-turns N] [--max-frames N] [--max-seconds N]\n"
-    "                    [--answer TEXT]...\n"
+    "                    [--answer TEXT]... [--log FILE]\n"
     "Runs PROGRAM (the bridge scene when none is given) headless, plays SCRIPT from its first wait for an\n"
     "event on and writes the chosen frames (0,83,500 | 100-120 | every:K | all) as DIR/frame-NNNNNN.png.\n"
     "Each output is written beside its path and put in place only when complete; a failed or interrupted\n"
     "run leaves what was there. --max-seconds (default 30) bounds the run on the clock and the program's\n"
     "processor time; whatever the program started ends with it. Each --answer answers the program's\n"
     "prompt dialog (KAVRO_gets) in turn, as if typed and confirmed; with none left it is answered empty.\n"
+    "--log FILE keeps what the program printed to its text window, each line as \"frame N: TEXT\".\n"
     "Exit codes: 0 done, 1 frames differ from --compare, 2 bad input, or an output that cannot be written\n"
     "or would overwrite the script, the program or the reference frames, 3 the program ended before the\n"
     "script did, 4 the program crashed or failed, 5 --max-turns, --max-frames, --max-seconds or the\n"
@@ -152,6 +153,7 @@ ChildResult run_program(const std::string& program, const kavro::ReplaySettings&
         setenv("KAVRO_REPLAY_FRAMES", options.frames.c_str(), 1);
         setenv("KAVRO_REPLAY_OUT", settings.out_dir.c_str(), 1);
         setenv("KAVRO_REPLAY_GIF", settings.gif.c_str(), 1);
+        setenv("KAVRO_REPLAY_LOG", settings.log.c_str(), 1);
         setenv("KAVRO_REPLAY_THEN_RUN", std::to_string(options.then_run).c_str(), 1);
         setenv("KAVRO_REPLAY_MAX_TURNS", std::to_string(options.max_turns).c_str(), 1);
         setenv("KAVRO_REPLAY_MAX_FRAMES", std::to_string(options.max_frames).c_str(), 1);
@@ -367,6 +369,11 @@ std::string output_conflict(const ReplayOptions& options, const std::string& pro
         if (!options.compare_dir.empty() && within(gif_folder.empty() ? "." : gif_folder, options.compare_dir))
             return "the GIF " + options.gif + " would go into the reference folder " + options.compare_dir;
     }
+    if (!options.log.empty()) {
+        if (same_file(options.log, options.script)) return "the log " + options.log + " is the script";
+        if (same_file(options.log, program)) return "the log " + options.log + " is the program";
+        if (same_file(options.log, options.gif)) return "the log " + options.log + " is the GIF";
+    }
     if (!out_dir.empty()) {
         if (!options.compare_dir.empty() && within(out_dir, options.compare_dir))
             return "the frames would go into the reference folder " + options.compare_dir + " (--out " + out_dir + ")";
@@ -444,6 +451,9 @@ bool parse_arguments(int argc, const char* const* argv, ReplayOptions& options, 
                                 : arg + " needs a whole number" + (arg == "--then-run" ? "" : " of 1 or more");
                 return false;
             }
+        } else if (arg == "--log") {
+            if (!value(text)) return false;
+            options.log = text;
         } else if (arg == "--answer") {
             if (!value(text)) return false;
             if (static_cast<std::int64_t>(options.answers.size()) >= kavro::MAX_ANSWERS) {
@@ -516,6 +526,17 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
         }
         settings.gif = gif_output.temporary_path();
     }
+    // The log likewise, put in place once the program ended, however it ended.
+    platform::ReplacingFile log_output;
+    if (!options.log.empty()) {
+        fs::path log = fs::absolute(options.log, failed);
+        std::string why;
+        if (!log_output.open(log.string(), &why)) {
+            err << "kavro-replay: cannot write " << log.string() << ": " << why << "\n";
+            return EXIT_BAD_INPUT;
+        }
+        settings.log = log_output.temporary_path();
+    }
     ScratchFolder scratch;
     bool made_out_dir = false;
     if (scratch_frames) {
@@ -553,6 +574,10 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     if (!child.started) {
         err << "kavro-replay: cannot start " << program << "\n";
         return EXIT_PROGRAM_FAILED;
+    }
+    if (!options.log.empty() && !interrupted) {
+        std::string why;
+        if (!log_output.commit(&why)) err << "kavro-replay: cannot write " << options.log << ": " << why << "\n";
     }
     const std::string gif_note = options.gif.empty() ? "" : "; " + options.gif + " was not written";
     if (interrupted) {

@@ -31,6 +31,7 @@ struct ReplayOptions {
     std::int64_t start_time = 0;  // calendar seconds of the virtual clock
     std::string frames = "all";
     std::string gif;            // empty: no GIF
+    std::string log;            // the text window's lines; empty: none
     std::int64_t then_run = 0;  // turns to animate after playback ends
     std::string out_dir;        // empty: "." unless only a GIF is asked for
     std::int64_t max_turns = kavro::DEFAULT_MAX_TURNS;

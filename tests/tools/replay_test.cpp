@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,28 @@ TEST_F(Replay, TheDialogIsAnsweredFromTheCommandLineAndEmptyWhenNoAnswerIsLeft) 
     EXPECT_NE(none.output.find("answered empty 1 times, with no --answer left"), std::string::npos) << none.output;
     EXPECT_GT(ada_ink.count, 0);
     EXPECT_GT(stranger_ink.right - stranger_ink.left, ada_ink.right - ada_ink.left + 40);
+}
+
+TEST_F(Replay, TheLogHoldsWhatTheProgramPrintedWithTheFrameItBelongsTo) {
+    std::string script = write_script("KAVRO_PERIODIC(2);\nKAVRO_KBD(105);\nKAVRO_MOUSE(5, 6);\n");
+    fs::path log = dir_ / "run.log";
+    Outcome r = run({TARGET, script, "--frames", "0", "--out", dir_.string(), "--log", log.string()});
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The toolkit's own messages are the text window's lines too.
+    EXPECT_EQ(text,
+              "frame 3: Illegal color 99; using RED.\nframe 4: click at (5, 6)\n"
+              "frame 4: EOF encountered in script file KAVRO.SCR\n");
+
+    // A crash keeps what was printed before it; a log that is the script is refused.
+    std::ofstream(log) << "old";
+    Outcome crash = run({TARGET, write_script("KAVRO_MOUSE(1, 2);\nKAVRO_KBD(99);\n"), "--log", log.string()});
+    EXPECT_EQ(crash.code, replay::EXIT_PROGRAM_FAILED) << crash.output;
+    std::ifstream again(log);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+              "frame 1: click at (1, 2)\n");
+    EXPECT_EQ(run({TARGET, script, "--log", script}).code, replay::EXIT_BAD_INPUT);
 }
 
 TEST_F(Replay, HostileInputIsBoundedAndSaidInOneLine) {
