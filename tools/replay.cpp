@@ -488,9 +488,13 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     std::error_code failed;
     std::string program = options.program.empty() ? default_program() : options.program;
     struct stat program_info {};
-    if (access(program.c_str(), X_OK) != 0 || stat(program.c_str(), &program_info) != 0 ||
-        !S_ISREG(program_info.st_mode)) {
-        err << "kavro-replay: cannot run program " << program << "\n";
+    if (stat(program.c_str(), &program_info) != 0 || access(program.c_str(), X_OK) != 0) {
+        err << "kavro-replay: cannot run program " << program << ": " << std::strerror(errno) << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    if (!S_ISREG(program_info.st_mode)) {
+        err << "kavro-replay: cannot run program " << program << ": "
+            << (S_ISDIR(program_info.st_mode) ? "it is a folder" : "it is no plain file") << "\n";
         return EXIT_BAD_INPUT;
     }
     if (std::string why = script_refusal(options.script); !why.empty()) {

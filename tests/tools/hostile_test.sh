@@ -200,6 +200,9 @@ printf '#!/bin/sh\nsleep 100\n' >"$dir/wrapper"
 chmod +x "$dir/wrapper"
 run_case "a program that is no KAVRO program and never ends is bounded" 5 "stopped after 2 seconds.*--max-seconds" 10 -- \
   "$replay" ./wrapper s.scr --max-seconds 2
+new_dir program-folder
+mkdir "$dir/prog"
+run_case "a folder as the program is refused" 2 "cannot run program ./prog: it is a folder" 5 -- "$replay" ./prog s.scr
 new_dir fifo-script
 mkfifo "$dir/fifo.scr"
 run_case "a FIFO as the script is refused without blocking" 2 "fifo.scr: it is a FIFO" 5 -- "$replay" "$program" fifo.scr
@@ -232,10 +235,10 @@ mkdir "$dir/picture.png"
 line_prefix=kavro run_case "KAVRO_PICTURE that cannot be written exits non-zero" 1 \
   "cannot write the picture to picture.png: it is a folder" 20 -- env KAVRO_BACKEND=headless KAVRO_PICTURE=picture.png "$program"
 
-if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null; then
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && unshare -m --propagation private true 2>/dev/null; then
   unshare -m --propagation private bash "$0" "$replay" "$program" "$work" --private-mounts || failures=$((failures + 1))
 else
-  echo "skipped: the cases with a device node and a full disk need root and unshare"
+  echo "skipped: the cases with a device node and a full disk need root and a private mount namespace"
 fi
 echo "$failures failed"
 [ "$failures" -eq 0 ]
