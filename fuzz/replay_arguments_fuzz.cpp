@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kavro::FrameList frames;
     std::string frames_error;
     if (options.start_time < 0 || options.start_time > kavro::MAX_START_TIME || options.max_turns < 1 ||
-        options.max_frames < 1 || options.then_run < 0 || !frames.parse(options.frames, frames_error))
+        options.max_frames < 1 || options.max_seconds < 1 || options.max_seconds > replay::MAX_SECONDS ||
+        options.then_run < 0 || !frames.parse(options.frames, frames_error))
         std::abort();
     return 0;
 }

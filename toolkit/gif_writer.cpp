@@ -97,12 +97,11 @@ platform::Rect changed_area(const platform::Pixel* now, const platform::Pixel* b
 
 }  // namespace
 
-GifWriter::~GifWriter() {
-    if (file_) close();
-}
+// A GIF never closed is incomplete, and what was at its path stays.
+GifWriter::~GifWriter() { output_.abandon(); }
 
-bool GifWriter::open(const std::string& path, int width, int height, int centiseconds_per_frame) {
-    if (file_) close();
+bool GifWriter::open(const std::string& path, int width, int height, int centiseconds_per_frame, std::string* why) {
+    output_.abandon();
     frames_ = 0;
     width_ = std::clamp(width, 1, 0xFFFF);
     height_ = std::clamp(height, 1, 0xFFFF);
@@ -111,12 +110,11 @@ bool GifWriter::open(const std::string& path, int width, int height, int centise
     palette_.clear();
     body_.clear();
     shown_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-    file_ = std::fopen(path.c_str(), "wb");
-    return file_ != nullptr;
+    return output_.open(path, why);
 }
 
 bool GifWriter::add_frame(const platform::Bitmap& frame) {
-    if (!file_) return false;
+    if (!output_.file()) return false;
     const platform::Bitmap* picture = &frame;
     platform::Bitmap fitted;
     if (frame.width != width_ || frame.height != height_) {
@@ -283,8 +281,9 @@ void GifWriter::encode_codes(std::size_t count, int min_code_size, int transpare
     std::fill_n(children_.begin(), static_cast<std::size_t>(next_code) << shift, std::uint16_t{0});
 }
 
-bool GifWriter::close() {
-    if (!file_) return true;
+bool GifWriter::close(std::string* why) {
+    std::FILE* file = output_.file();
+    if (!file) return true;
     const int palette_bits = std::max(1, bits_for(std::max(highest_index_, palette_.size() - 1)));
     std::vector<std::uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
     put_u16(head, width_);
@@ -302,13 +301,11 @@ bool GifWriter::close() {
                                          'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
     head.insert(head.end(), std::begin(loop_forever), std::end(loop_forever));
     body_.push_back(0x3B);
-    bool ok = std::fwrite(head.data(), 1, head.size(), file_) == head.size() &&
-              std::fwrite(body_.data(), 1, body_.size(), file_) == body_.size();
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
+    std::fwrite(head.data(), 1, head.size(), file);
+    std::fwrite(body_.data(), 1, body_.size(), file);
     body_.clear();
     body_.shrink_to_fit();
-    return ok;
+    return output_.commit(why);
 }
 
 }  // namespace kavro

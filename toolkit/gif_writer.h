@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/bitmap.h"
+#include "platform/base/replacing_file.h"
 #include "platform/drawing/palette_map.h"
 
 namespace kavro {
@@ -21,12 +22,14 @@ public:
     GifWriter& operator=(const GifWriter&) = delete;
     ~GifWriter();
 
-    // False when the file cannot be created.
-    bool open(const std::string& path, int width, int height, int centiseconds_per_frame);
+    // False, with the reason in why, when the file cannot be created. The
+    // frames go to a temporary file beside path, renamed onto it at close.
+    bool open(const std::string& path, int width, int height, int centiseconds_per_frame, std::string* why = nullptr);
     // A frame of another size is cut or padded to the first one's.
     bool add_frame(const platform::Bitmap& frame);
-    // Writes the file; false when a write failed. True when nothing is open.
-    bool close();
+    // Writes the file and puts it in place; false, with the reason in why and
+    // nothing changed at the path, when a write failed. True when nothing is open.
+    bool close(std::string* why = nullptr);
     int frames() const { return frames_; }
 
 private:
@@ -34,7 +37,7 @@ private:
     void put_frame_header(platform::Rect area, int transparent);
     void encode_codes(std::size_t count, int min_code_size, int transparent);
 
-    std::FILE* file_ = nullptr;
+    platform::ReplacingFile output_;
     int width_ = 0;
     int height_ = 0;
     int delay_ = 10;

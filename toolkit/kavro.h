@@ -221,8 +221,9 @@ typedef void* KAVRO_instance;
  * A program that installs no backend itself gets the screen, or, when the
  * environment says KAVRO_BACKEND=headless, a backend without a display whose
  * clock is virtual; KAVRO_PICTURE=file.png then writes the visible part of
- * the canvas at KAVRO_close() or exit, and the program is sent a quit request
- * after 60 s of virtual time. With no display to open it prints one line on
+ * the canvas at KAVRO_close() or exit (a picture that cannot be written gets
+ * one line and exit code 1), and the program is sent a quit request after
+ * 60 s of virtual time. With no display to open it prints one line on
  * standard error and ends the program with exit code 1.
  *
  * @param instance the start parameter of a KAVRO_main() program, or NULL.

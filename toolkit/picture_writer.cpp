@@ -27,6 +27,7 @@ void PictureWriter::submit(std::int64_t frame, platform::Bitmap picture) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return waiting_.size() < MAX_WAITING; });
     waiting_.push_back(Job{frame, std::move(picture)});
+    ++unwritten_;
     changed_.notify_all();
 }
 
@@ -46,14 +47,16 @@ void PictureWriter::run() {
         changed_.notify_all();
         lock.unlock();
         if (!skip) write(job);
+        --unwritten_;
     }
 }
 
 void PictureWriter::write(const Job& job) {
     std::string failed_path;
+    std::string why;
     if (!gif_path_.empty()) {
-        if (gif_.frames() == 0 && !gif_.open(gif_path_, job.picture.width, job.picture.height, gif_centiseconds_))
-            failed_path = gif_path_;
+        if (gif_.frames() == 0 && !gif_.open(gif_path_, job.picture.width, job.picture.height, gif_centiseconds_, &why))
+            failed_path = gif_path_ + ": " + why;
         else if (!gif_.add_frame(job.picture))
             failed_path = gif_path_;
     }
@@ -61,12 +64,11 @@ void PictureWriter::write(const Job& job) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(job.frame));
         const std::string path = (std::filesystem::path(out_dir_) / name).string();
-        if (platform::write_png(path.c_str(), job.picture)) {
+        if (platform::write_png(path.c_str(), job.picture, {}, &why)) {
             result_.png_frames.push_back(job.frame);
-        } else {
-            std::remove(path.c_str());
-            if (failed_path.empty()) failed_path = path;
-        }
+            if (png_observer_) png_observer_(job.frame);
+        } else if (failed_path.empty())
+            failed_path = path + ": " + why;
     }
     if (failed_path.empty()) return;
     result_.failed_path = failed_path;
@@ -83,7 +85,10 @@ PictureWriter::Result PictureWriter::finish() {
         changed_.notify_all();
     }
     worker_.join();
-    if (!gif_.close() && result_.failed_path.empty()) result_.failed_path = gif_path_;
+    std::string why;
+    if (result_.failed_path.empty()) {
+        if (!gif_.close(&why)) result_.failed_path = gif_path_ + ": " + why;
+    }
     return result_;
 }
 

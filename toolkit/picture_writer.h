@@ -3,9 +3,11 @@
 // turns that lead to the next.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,14 +26,19 @@ public:
     PictureWriter& operator=(const PictureWriter&) = delete;
     ~PictureWriter();
 
+    // Called on the writer's thread with each frame whose PNG file is in
+    // place; set before the first submit.
+    void set_png_observer(std::function<void(std::int64_t frame)> observer) { png_observer_ = std::move(observer); }
     // Waits while a few pictures are still waiting, so memory stays bounded.
     void submit(std::int64_t frame, platform::Bitmap picture);
     // An output failed; the pictures after it are not written.
     bool failed() const;
+    // Every picture submitted is written. Safe to ask from a signal handler.
+    bool idle() const { return unwritten_.load() == 0; }
 
     struct Result {
         std::vector<std::int64_t> png_frames;  // written, in order
-        std::string failed_path;               // the first output that failed, or empty
+        std::string failed_path;               // the first output that failed and why, or empty
     };
     // Writes what is waiting and closes the GIF; idempotent.
     Result finish();
@@ -48,11 +55,13 @@ private:
     const std::string out_dir_;
     const int gif_centiseconds_;
     GifWriter gif_;
+    std::function<void(std::int64_t)> png_observer_;
     Result result_;  // the worker's, until it is joined
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> waiting_;
+    std::atomic<int> unwritten_{0};
     bool stopping_ = false;
     bool failed_ = false;
     bool finished_ = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backends/headless_backend.h"
 #include "platform/backends/sdl_backend.h"
@@ -23,11 +24,15 @@ namespace {
 constexpr std::int64_t HEADLESS_TIME_LIMIT_MS = 60'000;
 
 const char* picture_path = nullptr;
+bool picture_failed = false;
 
 void write_last_picture() {
     if (!picture_path || !state.opened) return;
-    if (!platform::write_png(picture_path, visible_canvas()))
-        std::fprintf(stderr, "kavro: cannot write the picture to %s\n", picture_path);
+    std::string why;
+    if (!platform::write_png(picture_path, visible_canvas(), {}, &why)) {
+        std::fprintf(stderr, "kavro: cannot write the picture to %s: %s\n", picture_path, why.c_str());
+        picture_failed = true;
+    }
     picture_path = nullptr;
 }
 
@@ -35,6 +40,12 @@ void uninstall_program_backend() {
     if (replay_active) finish_replay();
     write_last_picture();
     platform::install_backend(nullptr);
+    // A script checking the picture goes by the exit code, which must not
+    // say success when the picture it asked for is missing.
+    if (picture_failed) {
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }
 
 std::unique_ptr<platform::Backend> create_headless_program_backend() {
@@ -48,8 +59,14 @@ std::unique_ptr<platform::Backend> create_headless_program_backend() {
 }  // namespace
 
 platform::Bitmap visible_canvas() {
+    // The picture after the close box is taken once the window is gone: it
+    // keeps the client area the window last had, as every picture before it.
+    static platform::Rect last_client;
     platform::Rect client;
-    platform::get_client_rect(state.graphics_window, client);
+    if (platform::get_client_rect(state.graphics_window, client) && client.width() > 0 && client.height() > 0)
+        last_client = client;
+    else
+        client = last_client;
     const platform::Bitmap* canvas = platform::bitmap_of(state.canvas_bitmap);
     if (!canvas) return platform::Bitmap();
     int width = client.width() > 0 ? std::min(client.width(), canvas->width) : canvas->width;

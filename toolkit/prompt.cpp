@@ -3,11 +3,14 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "platform/core/message_queue.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template_writer.h"
 #include "toolkit/misuse.h"
 #include "toolkit/program_backend.h"
+#include "toolkit/replay_driver.h"
 #include "toolkit/state.h"
 
 namespace kavro {
@@ -59,7 +62,16 @@ void build_gets_template(const char* prompt, std::uint8_t (&block)[GETS_TEMPLATE
 
 std::intptr_t gets_dialog_proc(Window dialog, unsigned message, std::uintptr_t word, std::intptr_t position) {
     switch (message) {
-    case MSG_INIT_DIALOG: gets_result = reinterpret_cast<char*>(position); return 1;
+    case MSG_INIT_DIALOG: {
+        gets_result = reinterpret_cast<char*>(position);
+        // A replay answers by itself, as a person would: typed, then Okay.
+        std::string answer;
+        if (replay_answer(answer)) {
+            set_dialog_item_text(dialog, ID_GETS_EDIT, answer.c_str());
+            post_message(dialog, MSG_COMMAND, ID_GETS_OKAY, 0);
+        }
+        return 1;
+    }
     case MSG_COMMAND:
         if (word != ID_GETS_OKAY) return 0;
         if (gets_result) get_dialog_item_text(dialog, ID_GETS_EDIT, gets_result, static_cast<int>(gets_result_size));

@@ -2,12 +2,18 @@
 // environment, pictures at the chosen turns, a report to the launcher.
 #include "toolkit/replay_driver.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <ctime>
 #include <memory>
 
 #include "platform/backends/headless_backend.h"
@@ -37,6 +43,10 @@ struct Driver {
     bool finished = false;
     std::int64_t turns_after_playback = 0;
     std::int64_t last_captured = -1;
+    ReplayProgress* progress = nullptr;  // the launcher's, or own_progress
+    ReplayProgress own_progress;
+    std::FILE* log = nullptr;  // a file kavro-replay made for the text window's lines
+    bool log_unflushed = false;
 };
 
 std::unique_ptr<Driver> driver;
@@ -107,6 +117,45 @@ bool script_has_no_more_events() {
     return true;
 }
 
+// A child the program forks is no replay: it writes no pictures, reports
+// nothing, holds no pipe of the launcher's, and ends with the program.
+void on_fork_in_child() {
+    if (!driver) return;
+    if (driver->settings.report_fd >= 0) close(driver->settings.report_fd);
+    replay_active = false;
+    // Its writer thread did not come along, so the driver is never torn down here.
+    (void)driver.release();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+// A program that crashes mid-replay still gets the frames it had finished
+// drawing written, for a comparison up to the crash: the writer's thread is
+// given a moment before the signal takes its course.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void on_crash(int signal) {
+    if (driver && driver->pictures) {
+        const timespec moment{0, 1'000'000};
+        for (int waited = 0; waited < 2000 && !driver->pictures->idle(); ++waited) nanosleep(&moment, nullptr);
+    }
+    raise(signal);
+}
+
+void catch_crashes() {
+    struct sigaction action {};
+    action.sa_handler = on_crash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int signal : CRASH_SIGNALS) sigaction(signal, &action, nullptr);
+}
+
+ReplayProgress* map_progress(int fd) {
+    if (fd < 0) return nullptr;
+    void* shared = mmap(nullptr, sizeof(ReplayProgress), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    return shared == MAP_FAILED ? nullptr : static_cast<ReplayProgress*>(shared);
+}
+
 void report(const ReplayOutcome& o, int fd) {
     if (fd < 0) return;
     std::FILE* out = fdopen(dup(fd), "w");
@@ -115,11 +164,27 @@ void report(const ReplayOutcome& o, int fd) {
                  static_cast<long long>(o.turns), static_cast<long long>(o.frames),
                  static_cast<long long>(o.script_events), static_cast<long long>(o.blank_lines),
                  static_cast<long long>(o.stopped_at_line));
+    std::fprintf(out, "answers-given %lld\nanswered-empty %lld\n", static_cast<long long>(o.answers_given),
+                 static_cast<long long>(o.answered_empty));
     std::fprintf(out, "playback-finished %d\nbound %s\noutput-error %s\n", o.playback_finished ? 1 : 0, o.bound.c_str(),
                  o.output_error.c_str());
     for (std::int64_t frame : o.png_frames) std::fprintf(out, "png %lld\n", static_cast<long long>(frame));
     std::fprintf(out, "end\n");
     std::fclose(out);
+}
+
+// Only a plain file: a FIFO would block the open, a device never end.
+std::FILE* open_script(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "r");
+    if (!file) close(fd);
+    return file;
 }
 
 }  // namespace
@@ -137,20 +202,46 @@ bool replay_settings_from_environment(ReplaySettings& settings) {
     if (parse_count(std::getenv("KAVRO_REPLAY_MAX_FRAMES"), number)) settings.max_frames = number;
     if (parse_count(std::getenv("KAVRO_REPLAY_REPORT_FD"), number) && number < 1024)
         settings.report_fd = static_cast<int>(number);
+    if (parse_count(std::getenv("KAVRO_REPLAY_PROGRESS_FD"), number) && number < 1024)
+        settings.progress_fd = static_cast<int>(number);
+    // Programs the replayed one runs do not hold the launcher's pipe open.
+    if (settings.report_fd >= 0) fcntl(settings.report_fd, F_SETFD, FD_CLOEXEC);
     std::string ignored;
     const char* frames = std::getenv("KAVRO_REPLAY_FRAMES");
     if (!frames || !settings.frames.parse(frames, ignored)) settings.frames.parse("all", ignored);
     if (const char* out = std::getenv("KAVRO_REPLAY_OUT")) settings.out_dir = out;
     if (const char* gif = std::getenv("KAVRO_REPLAY_GIF")) settings.gif = gif;
+    if (const char* log = std::getenv("KAVRO_REPLAY_LOG")) settings.log = log;
+    if (parse_count(std::getenv("KAVRO_REPLAY_ANSWERS"), number))
+        for (std::int64_t i = 1; i <= number && i <= MAX_ANSWERS; ++i) {
+            const char* answer = std::getenv(("KAVRO_REPLAY_ANSWER_" + std::to_string(i)).c_str());
+            settings.answers.push_back(answer ? answer : "");
+        }
     return true;
 }
 
 void start_replay(ReplaySettings settings) {
     driver = std::make_unique<Driver>();
     driver->settings = std::move(settings);
+    driver->progress = map_progress(driver->settings.progress_fd);
+    if (!driver->progress) driver->progress = &driver->own_progress;
+    static bool fork_handler_installed = false;
+    if (!fork_handler_installed) fork_handler_installed = pthread_atfork(nullptr, nullptr, on_fork_in_child) == 0;
     if (!driver->settings.gif.empty() || !driver->settings.out_dir.empty())
         driver->pictures =
             std::make_unique<PictureWriter>(driver->settings.gif, driver->settings.out_dir, GIF_CENTISECONDS);
+    if (driver->pictures) {
+        catch_crashes();
+        ReplayProgress* progress = driver->progress;
+        driver->pictures->set_png_observer([progress](std::int64_t frame) {
+            progress->last_png_frame = frame;
+            ++progress->png_frames;
+        });
+    }
+    if (!driver->settings.log.empty()) {
+        driver->log = std::fopen(driver->settings.log.c_str(), "w");
+        if (!driver->log) output_failed(driver->settings.log);
+    }
     auto owned = std::make_unique<platform::HeadlessBackend>(platform::Size{1024, 768}, driver->settings.start_time);
     driver->headless = owned.get();
     // A program waiting for input that can never come is sent a quit.
@@ -162,13 +253,18 @@ void start_replay(ReplaySettings settings) {
 
 void replay_before_wait() {
     Driver& d = *driver;
+    // A crash loses at most the lines of the turn it happens in.
+    if (d.log_unflushed) {
+        std::fflush(d.log);
+        d.log_unflushed = false;
+    }
     capture(d.outcome.turns);
     if (!d.outcome.bound.empty()) stop_at_bound(d.outcome.bound.c_str());
     if (!d.started) {
         d.started = true;
         // Playback starts as the Run menu's entry would, on the script in place.
         close_script_file();
-        state.script_file = std::fopen(d.settings.script.c_str(), "r");
+        state.script_file = open_script(d.settings.script);
         state.script_file_writing = false;
         state.script_counts = ScriptCounts{};
         if (!state.script_file) {
@@ -187,6 +283,9 @@ void replay_before_wait() {
 void replay_after_event(int kind, bool from_script) {
     Driver& d = *driver;
     ++d.outcome.turns;
+    d.progress->turns = d.outcome.turns;
+    d.progress->event_kind = kind;
+    d.progress->script_line = from_script ? state.script_counts.lines : 0;
     if (d.playback_over) ++d.turns_after_playback;
     // The live program met one tick every interval; a replay keeps that pace,
     // so what depends on the time (the scene's random numbers) comes out alike.
@@ -195,6 +294,33 @@ void replay_after_event(int kind, bool from_script) {
         capture(d.outcome.turns);
         stop_at_bound("max-turns");
     }
+}
+
+void replay_text(const char* text, std::size_t length) {
+    if (!replay_active || !driver || !driver->log) return;
+    Driver& d = *driver;
+    // Each line of it, numbered; a text without a line end is a line too.
+    std::size_t start = 0;
+    while (start < length) {
+        std::size_t end = start;
+        while (end < length && text[end] != '\n') ++end;
+        std::fprintf(d.log, "frame %lld: %.*s\n", static_cast<long long>(d.outcome.turns),
+                     static_cast<int>(end - start), text + start);
+        start = end + 1;
+    }
+    d.log_unflushed = true;
+}
+
+bool replay_answer(std::string& answer) {
+    if (!replay_active || !driver) return false;
+    Driver& d = *driver;
+    if (d.outcome.answers_given < static_cast<std::int64_t>(d.settings.answers.size())) {
+        answer = d.settings.answers[static_cast<std::size_t>(d.outcome.answers_given++)];
+    } else {
+        answer.clear();
+        ++d.outcome.answered_empty;
+    }
+    return true;
 }
 
 void replay_before_close() {
@@ -215,17 +341,12 @@ ReplayOutcome finish_replay() {
             d.outcome.png_frames = std::move(written.png_frames);
             if (!written.failed_path.empty()) output_failed(written.failed_path);
         }
-        // giflib creates its file for the owner alone; a picture is for everyone to read.
-        std::error_code ignored;
-        if (!d.settings.gif.empty() && d.outcome.output_error.empty())
-            std::filesystem::permissions(d.settings.gif,
-                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                             std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-                                         ignored);
         if (d.outcome.bound.empty() && d.headless->time_limit_reached()) d.outcome.bound = "virtual-time";
         d.outcome.script_events = state.script_counts.events;
         d.outcome.blank_lines = state.script_counts.blank_lines;
         d.outcome.stopped_at_line = state.script_counts.stopped_at_line;
+        if (d.log && std::fclose(d.log) != 0) output_failed(d.settings.log);
+        d.log = nullptr;
         replay_before_close();
         report(d.outcome, d.settings.report_fd);
     }

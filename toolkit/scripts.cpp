@@ -10,6 +10,7 @@
 
 #include "platform/ui/menu.h"
 #include "toolkit/script_line.h"
+#include "toolkit/script_writer.h"
 #include "toolkit/state.h"
 
 namespace kavro {
@@ -54,28 +55,7 @@ void script_write_event(int kind, int x, int y, char key) {
         }
     }
     if (!state.script_file_writing) return;
-    switch (kind) {
-    case KAVRO_MOUSE: std::fprintf(state.script_file, "KAVRO_MOUSE(%d, %d);\n", x, y); break;
-    case KAVRO_KBD:
-        std::fprintf(state.script_file, "KAVRO_KBD(%d);\n", static_cast<int>(static_cast<signed char>(key)));
-        break;
-    case KAVRO_PERIODIC: std::fprintf(state.script_file, "KAVRO_PERIODIC(%d);\n", state.periodic_count); break;
-    // The opt-in events: each its own form, with a letter after "KAVRO_" that
-    // the classic three never use, so old readers and files are unaffected.
-    case KAVRO_KEY_PRESS: std::fprintf(state.script_file, "KAVRO_DOWN(%d);\n", x); break;
-    case KAVRO_KEY_RELEASE: std::fprintf(state.script_file, "KAVRO_UP(%d);\n", x); break;
-    case KAVRO_BUTTON_DOWN:
-    case KAVRO_BUTTON_UP:
-        std::fprintf(state.script_file, "KAVRO_BUTTON(%d, %d, %d, %d);\n", x, y, static_cast<int>(key),
-                     kind == KAVRO_BUTTON_DOWN ? 1 : 0);
-        break;
-    case KAVRO_MOTION: std::fprintf(state.script_file, "KAVRO_AT(%d, %d);\n", x, y); break;
-    case KAVRO_WHEEL:
-        std::fprintf(state.script_file, "KAVRO_WHEEL(%d, %d, %d);\n", x, y,
-                     static_cast<int>(static_cast<signed char>(key)));
-        break;
-    default: break;
-    }
+    write_script_line(state.script_file, kind, x, y, key, state.periodic_count);
 }
 
 namespace {

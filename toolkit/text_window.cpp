@@ -7,6 +7,7 @@
 #include "platform/drawing/drawing_context.h"
 #include "platform/ui/default_procedure.h"
 #include "toolkit/misuse.h"
+#include "toolkit/replay_driver.h"
 #include "toolkit/state.h"
 
 namespace kavro {
@@ -106,6 +107,7 @@ extern "C" int KAVRO_printf(const char* format, ...) {
     int count = format_message(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
     store_message(buffer, static_cast<std::size_t>(count));
+    if (replay_active) replay_text(buffer, static_cast<std::size_t>(count));
     if (!state.opened) {
         report_misuse("KAVRO_printf",
                       "was called before KAVRO_open; its text is kept and shows in the text window "

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/replacing_file.h"
 #include "platform/drawing/palette_map.h"
 
 namespace platform {
@@ -21,7 +23,13 @@ namespace {
 // Decoded pictures larger than this are refused rather than allocated.
 constexpr std::size_t MAX_PIXELS = std::size_t{1} << 26;
 
-[[noreturn]] void on_png_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+// libpng's own words for what it refused, kept for the caller who asks why.
+thread_local char png_error_text[128];
+
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
+    std::snprintf(png_error_text, sizeof png_error_text, "%s", message ? message : "libpng failed");
+    png_longjmp(png, 1);
+}
 void on_png_warning(png_structp, png_const_charp) {}
 
 // The picture as palette indices, when it has at most 256 colours.
@@ -174,46 +182,86 @@ bool read_file(std::FILE* file, png_structp png, png_infop info, Bitmap& bitmap)
 
 }  // namespace
 
-bool write_png(const char* path, const Pixel* pixels, int width, int height, int stride, const PngSettings& settings) {
-    if (!path || !pixels || width <= 0 || height <= 0 || stride < width) return false;
+bool write_png(const char* path, const Pixel* pixels, int width, int height, int stride, const PngSettings& settings,
+               std::string* why) {
+    if (!path || !pixels || width <= 0 || height <= 0 || stride < width) {
+        if (why) *why = "no picture";
+        return false;
+    }
     auto indexed = std::make_unique<IndexedPicture>();
     const bool as_palette = settings.palette && index_picture(pixels, width, height, stride, *indexed);
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
+    ReplacingFile output;
+    if (!output.open(path, why)) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const int level = std::clamp(settings.compression_level, -1, 9);
-    bool written = info && write_rows(png, info, file, pixels, width, height, stride,
+    bool written = info && write_rows(png, info, output.file(), pixels, width, height, stride,
                                       as_palette ? indexed.get() : nullptr, level, row.data());
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) written = false;
-    if (!written) std::remove(path);
-    return written;
-}
-
-bool write_png(const char* path, const Bitmap& bitmap, const PngSettings& settings) {
-    if (bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
+    if (!written) {
+        if (why) *why = "a write failed (is the disk full?)";
         return false;
     }
-    return write_png(path, bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width, settings);
+    return output.commit(why);
 }
 
-bool read_png(const char* path, Bitmap& bitmap) {
-    if (!path) return false;
+bool write_png(const char* path, const Bitmap& bitmap, const PngSettings& settings, std::string* why) {
+    if (bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
+        if (why) *why = "no picture";
+        return false;
+    }
+    return write_png(path, bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width, settings, why);
+}
+
+bool read_png(const char* path, Bitmap& bitmap, std::string* why) {
+    auto fail = [why](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!path) return fail("no file name");
     std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
+    if (!file) return fail(std::strerror(errno));
     png_byte signature[8] = {};
     bool read = std::fread(signature, 1, sizeof signature, file) == sizeof signature &&
                 png_sig_cmp(signature, 0, sizeof signature) == 0;
+    const char* reason = "not a PNG file";
     if (read) {
+        png_error_text[0] = 0;
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_png_error, on_png_warning);
         png_infop info = png ? png_create_info_struct(png) : nullptr;
         read = info && read_file(file, png, info, bitmap);
         png_destroy_read_struct(&png, &info, nullptr);
+        reason = png_error_text[0] ? png_error_text : "damaged or too large";
     }
     std::fclose(file);
-    return read;
+    return read || fail(reason);
+}
+
+bool read_png_size(const char* path, int& width, int& height, std::string* why) {
+    auto fail = [why](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!path) return fail("no file name");
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return fail(std::strerror(errno));
+    // The signature, then the IHDR chunk: its length, its name, width, height.
+    png_byte start[24] = {};
+    const bool complete = std::fread(start, 1, sizeof start, file) == sizeof start;
+    std::fclose(file);
+    if (!complete) return fail("cut short");
+    if (png_sig_cmp(start, 0, 8) != 0) return fail("not a PNG file");
+    if (std::memcmp(start + 12, "IHDR", 4) != 0) return fail("no picture header where a PNG file has it");
+    auto big_endian = [&](int at) {
+        return (std::uint32_t{start[at]} << 24) | (std::uint32_t{start[at + 1]} << 16) |
+               (std::uint32_t{start[at + 2]} << 8) | std::uint32_t{start[at + 3]};
+    };
+    const std::uint32_t w = big_endian(16), h = big_endian(20);
+    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return fail("an impossible picture size");
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // PNG files for pictures a person looks at and for reference pictures in tests.
 #pragma once
 
+#include <string>
+
 #include "platform/base/bitmap.h"
 
 namespace platform {
@@ -14,11 +16,15 @@ struct PngSettings {
     int compression_level = 2;
 };
 
-// False when the file cannot be written.
+// False, with the reason in why, when the file cannot be written. The file
+// is replaced only once complete; a target that is no plain file is refused.
 bool write_png(const char* path, const Pixel* pixels, int width, int height, int stride,
-               const PngSettings& settings = {});
-bool write_png(const char* path, const Bitmap& bitmap, const PngSettings& settings = {});
-// Reads any PNG libpng understands into 0x00RRGGBB pixels; false on failure.
-bool read_png(const char* path, Bitmap& bitmap);
+               const PngSettings& settings = {}, std::string* why = nullptr);
+bool write_png(const char* path, const Bitmap& bitmap, const PngSettings& settings = {}, std::string* why = nullptr);
+// Reads any PNG libpng understands into 0x00RRGGBB pixels; false, with the
+// reason in why, on failure.
+bool read_png(const char* path, Bitmap& bitmap, std::string* why = nullptr);
+// Reads only a PNG file's picture size, without decoding it.
+bool read_png_size(const char* path, int& width, int& height, std::string* why = nullptr);
 
 }  // namespace platform

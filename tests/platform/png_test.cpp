@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -185,8 +186,55 @@ TEST(PngFailure, ReadingATruncatedOrCorruptPngReturnsFalse) {
     EXPECT_FALSE(platform::read_png(broken_path.c_str(), bitmap));
     bytes[bytes.size() / 2] ^= 0xFF;
     write_bytes(broken_path, bytes);
-    EXPECT_FALSE(platform::read_png(broken_path.c_str(), bitmap));
+    std::string why;
+    EXPECT_FALSE(platform::read_png(broken_path.c_str(), bitmap, &why));
+    EXPECT_FALSE(why.empty()) << "libpng's reason is passed on";
     EXPECT_EQ(bitmap.width, 0);
+    write_bytes(broken_path, {'h', 'e', 'l', 'l', 'o'});
+    EXPECT_FALSE(platform::read_png(broken_path.c_str(), bitmap, &why));
+    EXPECT_EQ(why, "not a PNG file");
+}
+
+TEST(PngSize, IsReadFromTheHeaderAloneEvenWhenTheRestIsMissing) {
+    const std::string whole_path = test_support::output_path("png_size.png");
+    ASSERT_TRUE(platform::write_png(whole_path.c_str(), noisy_bitmap(37, 21)));
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::read_png_size(whole_path.c_str(), width, height));
+    EXPECT_EQ(width, 37);
+    EXPECT_EQ(height, 21);
+    // A header claiming 8192 x 8192 with nothing behind it: never decoded.
+    std::vector<unsigned char> huge = read_bytes(whole_path);
+    huge.resize(24);
+    huge[16] = huge[20] = 0;
+    huge[17] = huge[21] = 0;
+    huge[18] = huge[22] = 0x20;
+    huge[19] = huge[23] = 0;
+    write_bytes(whole_path, huge);
+    ASSERT_TRUE(platform::read_png_size(whole_path.c_str(), width, height));
+    EXPECT_EQ(width, 8192);
+    EXPECT_EQ(height, 8192);
+    std::string why;
+    write_bytes(whole_path, std::vector<unsigned char>(huge.begin(), huge.begin() + 20));
+    EXPECT_FALSE(platform::read_png_size(whole_path.c_str(), width, height, &why));
+    EXPECT_EQ(why, "cut short");
+}
+
+TEST(PngReplacing, AFailedWriteLeavesTheFileThatWasThereAndAFolderIsRefused) {
+    const std::string path = test_support::output_path("png_kept.png");
+    write_bytes(path, {'o', 'l', 'd'});
+    std::string why;
+    EXPECT_FALSE(platform::write_png(path.c_str(), Bitmap(), {}, &why));
+    EXPECT_EQ(read_bytes(path), (std::vector<unsigned char>{'o', 'l', 'd'}));
+    ASSERT_TRUE(platform::write_png(path.c_str(), noisy_bitmap(5, 5)));
+    Bitmap back;
+    EXPECT_TRUE(platform::read_png(path.c_str(), back));
+    EXPECT_EQ(back.width, 5);
+
+    const std::string folder = test_support::output_path("png_folder.png");
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(platform::write_png(folder.c_str(), noisy_bitmap(5, 5), {}, &why));
+    EXPECT_EQ(why, "it is a folder");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,18 @@ TEST(GifWriterFrames, AFrameOfAnotherSizeIsCutToTheFirst) {
     EXPECT_EQ(decoded[1].width, 20);
     EXPECT_EQ(decoded[1].row(4)[19], 0x0000FFu);
     EXPECT_EQ(decoded[1].row(5)[0], 0u);
+}
+
+TEST(GifWriterFailure, AGifNeverClosedLeavesWhatWasAtItsPath) {
+    const std::string path = test_support::output_path("gif_kept.gif");
+    { std::ofstream(path) << "precious"; }
+    {
+        kavro::GifWriter writer;
+        ASSERT_TRUE(writer.open(path, 4, 4, 10));
+        EXPECT_TRUE(writer.add_frame(Bitmap(4, 4)));
+    }
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "precious");
 }
 
 TEST(GifWriterFailure, AnUnwritablePathFailsAtOpen) {

@@ -50,7 +50,7 @@ TEST(PictureWriterOutputs, AFailedOutputIsReportedAndStopsTheRest) {
     for (int i = 0; i < 6; ++i) writer.submit(i, Bitmap(4, 4));
     const kavro::PictureWriter::Result result = writer.finish();
     EXPECT_TRUE(writer.failed());
-    EXPECT_EQ(result.failed_path, (dir / "missing" / "frame-000000.png").string());
+    EXPECT_EQ(result.failed_path, (dir / "missing" / "frame-000000.png").string() + ": No such file or directory");
     EXPECT_TRUE(result.png_frames.empty());
     EXPECT_EQ(writer.finish().failed_path, result.failed_path) << "finish is idempotent";
 }

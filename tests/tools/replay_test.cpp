@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/drawing/png.h"
 #include "support/test_support.h"
+#include "toolkit/inspect.h"
+#include "toolkit/kavro.h"
 #include "tools/compare.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +71,9 @@ TEST_F(Replay, AnyProgramReplaysToTheChosenFramesAndAGif) {
     EXPECT_EQ(at(frame(out, 4), -180, 0), RED);
     EXPECT_EQ(at(frame(out, 5), 50, 60), RED);
     EXPECT_FALSE(fs::exists(out / "frame-000001.png"));
+    // The picture after the closing close box is the client area, as every other.
+    EXPECT_EQ(frame(out, 8).width, frame(out, 0).width);
+    EXPECT_EQ(frame(out, 8).height, frame(out, 0).height);
     EXPECT_GT(fs::file_size(dir_ / "a.gif"), 100u);
     EXPECT_FALSE(fs::exists("KAVRO.SCR")) << "nothing is written into the current directory";
 }
@@ -100,15 +106,102 @@ TEST_F(Replay, ProgramsThatEndEarlyCrashOrAreNoKavroProgramGetTheirOwnExitCodes)
     Outcome early = run({TARGET, write_script("KAVRO_PERIODIC(2);\nKAVRO_KBD(113);\nKAVRO_PERIODIC(9);\n"), "--frames",
                          "0", "--out", dir_.string()});
     EXPECT_EQ(early.code, replay::EXIT_ENDED_EARLY) << early.output;
-    EXPECT_NE(early.output.find("ended by itself after 3 turns"), std::string::npos) << early.output;
+    EXPECT_NE(early.output.find("ended by itself at turn 3 (after a key, script line 2)"), std::string::npos)
+        << early.output;
 
     Outcome crash = run({TARGET, write_script("KAVRO_PERIODIC(2);\nKAVRO_KBD(99);\n"), "--gif", gif});
     EXPECT_EQ(crash.code, replay::EXIT_PROGRAM_FAILED) << crash.output;
-    EXPECT_FALSE(fs::exists(gif)) << "a GIF cut short is removed";
+    EXPECT_NE(crash.output.find("crashed (signal 6, Aborted) at turn 3 (after a key, script line 2); " + gif +
+                                " was not written"),
+              std::string::npos)
+        << crash.output;
+    EXPECT_FALSE(fs::exists(gif)) << "a GIF cut short is not put in place";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "nor its temporaries left";
 
     Outcome other = run({"/bin/true", write_script("KAVRO_PERIODIC(1);\n")});
     EXPECT_EQ(other.code, replay::EXIT_PROGRAM_FAILED);
     EXPECT_NE(other.output.find("is it a KAVRO program?"), std::string::npos) << other.output;
+}
+
+TEST_F(Replay, WithoutOutFramesGoBesideTheScriptAndACompareKeepsOnlyItsDifferences) {
+    std::string script = write_script("KAVRO_PERIODIC(2);\n", "ball.scr");
+    Outcome plain = run({TARGET, script, "--frames", "0,1"});
+    ASSERT_EQ(plain.code, 0) << plain.output;
+    EXPECT_TRUE(fs::exists(dir_ / "ball-frames" / "frame-000001.png"));
+    EXPECT_FALSE(fs::exists("frame-000000.png")) << "nothing loose in the current folder";
+
+    fs::rename(dir_ / "ball-frames", dir_ / "reference");
+    Outcome same = run({TARGET, script, "--frames", "0,1", "--compare", (dir_ / "reference").string()});
+    EXPECT_EQ(same.code, 0) << same.output;
+    EXPECT_NE(same.output.find("2 frames compared, 0 differ"), std::string::npos) << same.output;
+    EXPECT_FALSE(fs::exists(dir_ / "ball-frames")) << "the frames compared are not kept";
+
+    platform::Bitmap changed = frame(dir_ / "reference", 1);
+    changed.row(2)[2] = 0x123456;
+    ASSERT_TRUE(platform::write_png((dir_ / "reference" / "frame-000001.png").c_str(), changed));
+    Outcome differs = run({TARGET, script, "--frames", "0,1", "--compare", (dir_ / "reference").string()});
+    EXPECT_EQ(differs.code, replay::EXIT_FRAMES_DIFFER) << differs.output;
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir_ / "ball-frames")) kept.push_back(entry.path().filename());
+    EXPECT_EQ(kept, std::vector<std::string>{"frame-000001-difference.png"});
+}
+
+TEST_F(Replay, ACrashIsNamedAtItsTurnAndTheFramesBeforeItAreCompared) {
+    fs::path reference = dir_ / "reference";
+    ASSERT_EQ(
+        run({TARGET, write_script("KAVRO_PERIODIC(2);\nKAVRO_MOUSE(50, 60);\n"), "--out", reference.string()}).code, 0);
+    // The key c crashes the program at turn 4, after frames 0 to 3.
+    Outcome crash = run({TARGET, write_script("KAVRO_PERIODIC(2);\nKAVRO_MOUSE(50, 60);\nKAVRO_KBD(99);\n"), "--out",
+                         (dir_ / "new").string(), "--compare", reference.string()});
+    EXPECT_EQ(crash.code, replay::EXIT_PROGRAM_FAILED) << crash.output;
+    const std::size_t compared = crash.output.find("4 frames compared, 0 differ\n");
+    const std::size_t crashed = crash.output.find("crashed (signal 6, Aborted) at turn 4 (after a key, script line 3)");
+    EXPECT_NE(compared, std::string::npos) << crash.output;
+    EXPECT_NE(crashed, std::string::npos) << crash.output;
+}
+
+TEST_F(Replay, TheDialogIsAnsweredFromTheCommandLineAndEmptyWhenNoAnswerIsLeft) {
+    std::string script = write_script("KAVRO_PERIODIC(1);\n");
+    auto greeting_ink = [&](const std::vector<std::string>& answers, const std::string& folder, Outcome& outcome) {
+        std::vector<std::string> args{KAVRO_GREETING, script, "--frames", "0", "--out", (dir_ / folder).string()};
+        for (const std::string& answer : answers) args.insert(args.end(), {"--answer", answer});
+        outcome = run(args);
+        return test_support::ink_of(frame(dir_ / folder, 0), kavro::color_value(KAVRO_PURPLE));
+    };
+    Outcome ada, twice, none;
+    test_support::Ink ada_ink = greeting_ink({"Ada"}, "ada", ada);
+    ASSERT_EQ(ada.code, 0) << ada.output;
+    EXPECT_NE(ada.output.find("dialog: 1 of 1 answers given\n"), std::string::npos) << ada.output;
+    // The same answer gives the same greeting; no answer greets a "stranger", wider.
+    EXPECT_EQ(greeting_ink({"Ada", "unused"}, "twice", twice), ada_ink);
+    EXPECT_NE(twice.output.find("dialog: 1 of 2 answers given\n"), std::string::npos) << twice.output;
+    test_support::Ink stranger_ink = greeting_ink({}, "none", none);
+    ASSERT_EQ(none.code, 0) << none.output;
+    EXPECT_NE(none.output.find("answered empty 1 times, with no --answer left"), std::string::npos) << none.output;
+    EXPECT_GT(ada_ink.count, 0);
+    EXPECT_GT(stranger_ink.right - stranger_ink.left, ada_ink.right - ada_ink.left + 40);
+}
+
+TEST_F(Replay, TheLogHoldsWhatTheProgramPrintedWithTheFrameItBelongsTo) {
+    std::string script = write_script("KAVRO_PERIODIC(2);\nKAVRO_KBD(105);\nKAVRO_MOUSE(5, 6);\n");
+    fs::path log = dir_ / "run.log";
+    Outcome r = run({TARGET, script, "--frames", "0", "--out", dir_.string(), "--log", log.string()});
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The toolkit's own messages are the text window's lines too.
+    EXPECT_EQ(text,
+              "frame 3: Illegal color 99; using RED.\nframe 4: click at (5, 6)\n"
+              "frame 4: EOF encountered in script file KAVRO.SCR\n");
+
+    // A crash keeps what was printed before it; a log that is the script is refused.
+    std::ofstream(log) << "old";
+    Outcome crash = run({TARGET, write_script("KAVRO_MOUSE(1, 2);\nKAVRO_KBD(99);\n"), "--log", log.string()});
+    EXPECT_EQ(crash.code, replay::EXIT_PROGRAM_FAILED) << crash.output;
+    std::ifstream again(log);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+              "frame 1: click at (1, 2)\n");
+    EXPECT_EQ(run({TARGET, script, "--log", script}).code, replay::EXIT_BAD_INPUT);
 }
 
 TEST_F(Replay, HostileInputIsBoundedAndSaidInOneLine) {
