@@ -10,6 +10,7 @@
 #include "platform/backends/sdl_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -366,6 +367,25 @@ int virtual_key_from_sdl(std::int32_t keycode, int scancode) {
     return 0;
 }
 
+// Xlib's own handler for a lost X connection ends the program through exit(),
+// whose teardown then waits for replies from the dead server for ever.
+int end_at_lost_connection(void*) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: the connection to the X display %s was lost\n", program_invocation_short_name,
+                 display ? display : "");
+    std::_Exit(1);
+}
+
+// SDL loads Xlib itself, so the handler is set through the library it loaded.
+void end_promptly_when_x_is_lost() {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    auto set_handler = reinterpret_cast<Handler (*)(Handler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (set_handler) set_handler(end_at_lost_connection);
+    dlclose(xlib);
+}
+
 std::unique_ptr<Backend> create_sdl_backend() {
     // Ctrl+C and kill end the program as usual instead of becoming SDL events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -380,6 +400,7 @@ std::unique_ptr<Backend> create_sdl_backend() {
     // Wayland has no such surface in SDL2 and keeps SDL's default path.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "wayland") != 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver && std::strcmp(driver, "x11") == 0) end_promptly_when_x_is_lost();
     SDL_StopTextInput();
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) != 0) dpi = 0;
