@@ -261,11 +261,10 @@ xdotool key Down
 wait_until 5 is_color 250 31 "$MENU_HIGHLIGHT" && pass "Down highlights Animate" || fail "Down does not highlight Animate"
 xdotool key Return
 wait_until 5 popup_closed || fail "Enter does not close the popup"
-first=$(sun_now)
-sleep 0.6
-second=$(sun_now)
-[ "$first" != none ] && [ "$first" != "$second" ] && pass "Enter on Animate restarts the sun" ||
-  fail "the sun stays after Enter on Animate ($first, then $second)"
+# The sun may be between crossings just now; the rain and the cars move at every tick.
+differs_from_halted() { [ "$(compare -metric AE "$work/halted.png" "$shot" null: 2>&1 || true)" != 0 ]; }
+wait_until 5 differs_from_halted && pass "Enter on Animate restarts the animation" ||
+  fail "the picture stays as it was halted after Enter on Animate"
 xdotool key alt+r
 wait_until 5 popup_open && pass "Alt+R opens the popup" || fail "Alt+R does not open the popup"
 xdotool key Escape
