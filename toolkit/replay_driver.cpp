@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -113,7 +114,7 @@ bool script_has_no_more_events() {
     if (state.periodic_count > 0 || !state.script_file || state.script_file_writing) return false;
     char line[512];
     while (std::fgets(line, sizeof line, state.script_file))
-        if (line[0] != '\n') return false;
+        if (line[0] != '\n' && std::strcmp(line, "\r\n") != 0) return false;
     return true;
 }
 
@@ -164,6 +165,7 @@ void report(const ReplayOutcome& o, int fd) {
                  static_cast<long long>(o.turns), static_cast<long long>(o.frames),
                  static_cast<long long>(o.script_events), static_cast<long long>(o.blank_lines),
                  static_cast<long long>(o.stopped_at_line));
+    std::fprintf(out, "unended-line %lld\n", static_cast<long long>(o.unended_line));
     std::fprintf(out, "answers-given %lld\nanswered-empty %lld\n", static_cast<long long>(o.answers_given),
                  static_cast<long long>(o.answered_empty));
     std::fprintf(out, "playback-finished %d\nbound %s\noutput-error %s\n", o.playback_finished ? 1 : 0, o.bound.c_str(),
@@ -345,6 +347,7 @@ ReplayOutcome finish_replay() {
         d.outcome.script_events = state.script_counts.events;
         d.outcome.blank_lines = state.script_counts.blank_lines;
         d.outcome.stopped_at_line = state.script_counts.stopped_at_line;
+        d.outcome.unended_line = state.script_counts.unended_line;
         if (d.log && std::fclose(d.log) != 0) output_failed(d.settings.log);
         d.log = nullptr;
         replay_before_close();

@@ -47,6 +47,7 @@ struct ReplayOutcome {
     std::int64_t script_events = 0;
     std::int64_t blank_lines = 0;
     std::int64_t stopped_at_line = 0;  // a line that is no event ended playback; 0: none
+    std::int64_t unended_line = 0;     // the last line had no line end and was not played; 0: none
     bool playback_finished = false;
     std::string bound;                     // "max-turns", "max-frames", "virtual-time" or empty
     std::string output_error;              // the path that could not be written, or empty

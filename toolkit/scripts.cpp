@@ -125,6 +125,7 @@ int read_script_event() {
         got = read_line(line);
     }
     if (std::feof(state.script_file)) {
+        if (got) state.script_counts.unended_line = state.script_counts.lines;
         report("EOF encountered in script file %s\n");
         stop_playback();
         return 0;

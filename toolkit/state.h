@@ -76,6 +76,7 @@ struct ScriptCounts {
     std::int64_t events = 0;
     std::int64_t blank_lines = 0;
     std::int64_t stopped_at_line = 0;  // the line that was no event and ended playback
+    std::int64_t unended_line = 0;     // the last line, not played: it has no line end
 };
 
 struct ColorEntry {

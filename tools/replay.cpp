@@ -241,6 +241,8 @@ bool read_outcome(const std::string& report, kavro::ReplayOutcome& outcome) {
             outcome.blank_lines = number;
         else if (key == "stopped-at-line")
             outcome.stopped_at_line = number;
+        else if (key == "unended-line")
+            outcome.unended_line = number;
         else if (key == "answers-given")
             outcome.answers_given = number;
         else if (key == "answered-empty")
@@ -642,6 +644,8 @@ int run_replay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     if (outcome.blank_lines > 0) out << ", " << outcome.blank_lines << " blank lines skipped";
     if (outcome.stopped_at_line > 0)
         out << "; playback stopped at line " << outcome.stopped_at_line << ", which is no event line";
+    if (outcome.unended_line > 0)
+        out << "; line " << outcome.unended_line << ", the last, has no line end and was not played";
     out << "\n";
     if (outcome.answers_given + outcome.answered_empty > 0 || !options.answers.empty()) {
         out << "dialog: " << outcome.answers_given << " of " << options.answers.size() << " answers given";

@@ -59,6 +59,16 @@ protected:
 constexpr platform::Pixel RED = 0xFF0000;
 const std::string TARGET = KAVRO_REPLAY_TARGET;
 
+TEST_F(Replay, ACrLfScriptPlaysThroughAndAnUnendedLastLineIsNamed) {
+    std::string script = write_script("KAVRO_PERIODIC(2);\r\n\r\nKAVRO_MOUSE(50, 60);\r\nKAVRO_PERIODIC(1);");
+    Outcome r = run({TARGET, script, "--frames", "0", "--out", (dir_ / "crlf").string()});
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("script: 3 events played, 1 blank lines skipped; line 4, the last, has no line end and "
+                            "was not played"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST_F(Replay, AnyProgramReplaysToTheChosenFramesAndAGif) {
     std::string script = write_script("KAVRO_PERIODIC(4);\n\nKAVRO_MOUSE(50, 60);\nKAVRO_PERIODIC(2);\n");
     fs::path out = dir_ / "frames";
